@@ -1,0 +1,132 @@
+#include "engine/input/ScriptedInput.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/storage/Storage.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+enum class StepKind { Down, Move, Up, TapObject, Text, Back };
+struct Step {
+  StepKind kind;
+  int finger = 0;
+  glm::vec2 pos{0};
+  std::string text;
+};
+std::multimap<int, Step> g_steps;
+
+bool ReadPoint(const json& v, glm::vec2& out) {
+  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
+  out = {v[0].get<float>(), v[1].get<float>()};
+  return true;
+}
+}  // namespace
+
+bool ScriptedInput::LoadFile(const std::filesystem::path& file) {
+  auto text = Storage::Read(file);
+  if (!text) {
+    log::Error("INPUT: cannot read script {}", file.string());
+    return false;
+  }
+  auto j = json::parse(*text, nullptr, false);
+  if (j.is_discarded()) {
+    log::Error("INPUT: script {} is not JSON", file.string());
+    return false;
+  }
+  return Load(j);
+}
+
+bool ScriptedInput::Load(const json& script) {
+  if (!script.is_object() || !script.contains("events") || !script["events"].is_array()) {
+    log::Error("INPUT: a script needs an \"events\" list");
+    return false;
+  }
+  int n = 0;
+  for (const json& e : script["events"]) {
+    if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer()) {
+      log::Warn("INPUT: script event without a frame skipped: {}", e.dump());
+      continue;
+    }
+    int f = e["frame"].get<int>();
+    int finger = e.value("finger", 0);
+    glm::vec2 p, q;
+    if (e.contains("tap") && ReadPoint(e["tap"], p)) Tap(f, p, finger);
+    else if (e.contains("tapNormalized") && ReadPoint(e["tapNormalized"], p))
+      Tap(f, {p.x * Screen::width(), p.y * Screen::height()}, finger);
+    else if (e.contains("drag") && e["drag"].is_object() && ReadPoint(e["drag"].value("from", json()), p) &&
+             ReadPoint(e["drag"].value("to", json()), q))
+      Drag(f, p, q, e["drag"].value("frames", 10), finger);
+    else if (e.contains("tapObject") && e["tapObject"].is_string()) TapObject(f, e["tapObject"].get<std::string>());
+    else if (e.contains("down") && ReadPoint(e["down"], p)) Down(f, p, finger);
+    else if (e.contains("move") && ReadPoint(e["move"], p)) Move(f, p, finger);
+    else if (e.contains("up") && ReadPoint(e["up"], p)) Up(f, p, finger);
+    else if (e.contains("text") && e["text"].is_string()) Text(f, e["text"].get<std::string>());
+    else if (e.contains("back")) Back(f);
+    else {
+      log::Warn("INPUT: script event not understood: {}", e.dump());
+      continue;
+    }
+    ++n;
+  }
+  log::Info("INPUT: script with {} events", n);
+  return true;
+}
+
+void ScriptedInput::Clear() { g_steps.clear(); }
+bool ScriptedInput::Active() { return !g_steps.empty(); }
+
+void ScriptedInput::Down(int f, glm::vec2 p, int finger) { g_steps.insert({f, {StepKind::Down, finger, p, {}}}); }
+void ScriptedInput::Move(int f, glm::vec2 p, int finger) { g_steps.insert({f, {StepKind::Move, finger, p, {}}}); }
+void ScriptedInput::Up(int f, glm::vec2 p, int finger) { g_steps.insert({f, {StepKind::Up, finger, p, {}}}); }
+void ScriptedInput::Tap(int f, glm::vec2 p, int finger) {
+  Down(f, p, finger);
+  Up(f + 1, p, finger);
+}
+void ScriptedInput::Drag(int f, glm::vec2 from, glm::vec2 to, int frames, int finger) {
+  frames = std::max(frames, 1);
+  Down(f, from, finger);
+  for (int i = 1; i <= frames; ++i) Move(f + i, from + (to - from) * (float(i) / frames), finger);
+  Up(f + frames + 1, to, finger);
+}
+void ScriptedInput::TapObject(int f, const std::string& path) {
+  g_steps.insert({f, {StepKind::TapObject, 0, {}, path}});
+}
+void ScriptedInput::Text(int f, const std::string& t) { g_steps.insert({f, {StepKind::Text, 0, {}, t}}); }
+void ScriptedInput::Back(int f) { g_steps.insert({f, {StepKind::Back, 0, {}, {}}}); }
+
+void ScriptedInput::Feed(int frame) {
+  auto range = g_steps.equal_range(frame);
+  std::vector<Step> later;
+  for (auto it = range.first; it != range.second; ++it) {
+    const Step& s = it->second;
+    switch (s.kind) {
+      case StepKind::Down: Input::FeedDown(s.finger, s.pos); break;
+      case StepKind::Move: Input::FeedMove(s.finger, s.pos); break;
+      case StepKind::Up: Input::FeedUp(s.finger, s.pos); break;
+      case StepKind::Text: Input::FeedText(s.text); break;
+      case StepKind::Back: Input::FeedKey(Key::Back); break;
+      case StepKind::TapObject: {
+        GameObject* go = GameObject::Find(s.text);
+        auto pos = go ? Input::LocateObject(go) : std::nullopt;
+        if (!pos) {
+          log::Warn("INPUT: scripted tap: no object on screen at \"{}\"", s.text);
+          break;
+        }
+        Input::FeedDown(0, *pos);
+        later.push_back({StepKind::Up, 0, *pos, {}});
+        break;
+      }
+    }
+  }
+  g_steps.erase(range.first, range.second);
+  for (auto& s : later) g_steps.insert({frame + 1, s});
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// Touches, taps on objects by path, typed text and the back key, fed by frame number from a
+// JSON script (--script FILE) or built in code by tests and bots:
+// {"events": [
+//   {"frame": 30, "tap": [540, 960]},                       pixels, origin bottom-left
+//   {"frame": 40, "tapNormalized": [0.5, 0.2]},
+//   {"frame": 50, "drag": {"from": [100,100], "to": [500,900], "frames": 20}},
+//   {"frame": 60, "tapObject": "UIRoot/Canvas/PlayButton"},
+//   {"frame": 70, "down": [x, y], "finger": 1}, {"frame": 71, "move": [x,y]}, {"frame": 72, "up": [x,y]},
+//   {"frame": 80, "text": "Nick"}, {"frame": 90, "back": true}]}
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class ScriptedInput {
+ public:
+  static bool LoadFile(const std::filesystem::path& file);
+  static bool Load(const nlohmann::json& script);
+  static void Clear();
+  static bool Active();
+
+  // Code-built steps, at an absolute frame number.
+  static void Down(int frame, glm::vec2 pos, int finger = 0);
+  static void Move(int frame, glm::vec2 pos, int finger = 0);
+  static void Up(int frame, glm::vec2 pos, int finger = 0);
+  static void Tap(int frame, glm::vec2 pos, int finger = 0);  // down, up one frame later
+  static void Drag(int frame, glm::vec2 from, glm::vec2 to, int frames, int finger = 0);
+  static void TapObject(int frame, const std::string& path);
+  static void Text(int frame, const std::string& text);
+  static void Back(int frame);
+
+  // Called by the frame loop before Input::BeginFrame with the frame about to run.
+  static void Feed(int frame);
+};
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include "engine/settings/Settings.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/storage/Storage.h"
+
+namespace engine {
+
+namespace {
+nlohmann::json g_values = nlohmann::json::object();
+std::filesystem::path g_file;
+bool g_dirty = false;
+
+void Touch() { g_dirty = true; }
+}  // namespace
+
+void Settings::Open(const std::filesystem::path& file) {
+  g_file = file;
+  g_values = nlohmann::json::object();
+  g_dirty = false;
+  auto text = Storage::Read(file);
+  if (!text) return;  // first start
+  auto parsed = nlohmann::json::parse(*text, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) {
+    // Report the first error with its path; keep the damaged file for recovery.
+    std::string why = "not a JSON object";
+    try {
+      auto strict = nlohmann::json::parse(*text);
+      (void)strict;
+    } catch (const nlohmann::json::parse_error& e) {
+      why = e.what();
+    }
+    log::Error("SETTINGS: damaged settings file {}: {}; using defaults", file.string(), why);
+    Storage::KeepBadCopy(file);
+    return;
+  }
+  for (auto it = parsed.begin(); it != parsed.end(); ++it) {
+    const auto& v = it.value();
+    if (v.is_number() || v.is_string()) g_values[it.key()] = v;
+    else log::Warn("SETTINGS: key {} in {} has an unusable value; dropped", it.key(), file.string());
+  }
+}
+
+void Settings::Close() {
+  Save();
+  g_file.clear();
+  g_values = nlohmann::json::object();
+  g_dirty = false;
+}
+
+int Settings::GetInt(const std::string& key, int def) {
+  auto it = g_values.find(key);
+  if (it == g_values.end()) return def;
+  if (it->is_number_integer()) return it->get<int>();
+  if (it->is_number()) return static_cast<int>(it->get<double>());
+  return def;
+}
+
+float Settings::GetFloat(const std::string& key, float def) {
+  auto it = g_values.find(key);
+  if (it == g_values.end() || !it->is_number()) return def;
+  return it->get<float>();
+}
+
+std::string Settings::GetString(const std::string& key, const std::string& def) {
+  auto it = g_values.find(key);
+  if (it == g_values.end() || !it->is_string()) return def;
+  return it->get<std::string>();
+}
+
+void Settings::SetInt(const std::string& key, int v) {
+  g_values[key] = v;
+  Touch();
+}
+void Settings::SetFloat(const std::string& key, float v) {
+  g_values[key] = v;
+  Touch();
+}
+void Settings::SetString(const std::string& key, const std::string& v) {
+  g_values[key] = v;
+  Touch();
+}
+bool Settings::HasKey(const std::string& key) { return g_values.contains(key); }
+void Settings::DeleteKey(const std::string& key) {
+  if (g_values.erase(key)) Touch();
+}
+void Settings::DeleteAll() {
+  g_values = nlohmann::json::object();
+  Touch();
+}
+
+bool Settings::Save() {
+  if (!g_dirty) return true;
+  if (g_file.empty()) return true;  // in-memory store
+  if (!Storage::WriteAtomic(g_file, g_values.dump(2))) return false;
+  g_dirty = false;
+  return true;
+}
+
+bool Settings::IsDirty() { return g_dirty; }
+const std::filesystem::path& Settings::FilePath() { return g_file; }
+
+}  // namespace engine

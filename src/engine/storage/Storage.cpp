@@ -1,0 +1,104 @@
+#include "engine/storage/Storage.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path g_root;
+}
+
+fs::path Storage::DefaultRoot() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "pairfall";
+  if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local/share/pairfall";
+  return fs::current_path() / "pairfall-data";
+}
+
+void Storage::SetRoot(const fs::path& dir) {
+  g_root = dir;
+  std::error_code ec;
+  fs::create_directories(g_root, ec);
+  if (ec) log::Error("STORAGE: cannot create {}: {}", g_root.string(), ec.message());
+}
+
+const fs::path& Storage::Root() {
+  if (g_root.empty()) SetRoot(DefaultRoot());
+  return g_root;
+}
+
+fs::path Storage::Path(std::string_view relative) { return Root() / fs::path(relative); }
+
+bool Storage::WriteAtomic(const fs::path& file, std::string_view bytes) {
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  fs::path tmp = file;
+  tmp += ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    log::Error("STORAGE: cannot write {}: {}", file.string(), std::strerror(errno));
+    return false;
+  }
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  int err = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && ::rename(tmp.c_str(), file.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    log::Error("STORAGE: cannot write {}: {}", file.string(), std::strerror(err));
+    ::unlink(tmp.c_str());
+  }
+  return ok;
+}
+
+std::optional<std::string> Storage::Read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return ss.str();
+}
+
+bool Storage::KeepBadCopy(const fs::path& file) {
+  fs::path bad = file;
+  bad += ".bad";
+  std::error_code ec;
+  fs::copy_file(file, bad, fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    log::Error("STORAGE: cannot keep a copy of damaged {}: {}", file.string(), ec.message());
+    return false;
+  }
+  log::Warn("STORAGE: damaged file {} kept as {}", file.string(), bad.string());
+  return true;
+}
+
+}  // namespace engine

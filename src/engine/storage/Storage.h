@@ -1,0 +1,26 @@
+#pragma once
+// The private storage folder: $XDG_DATA_HOME/pairfall (or ~/.local/share/pairfall), or
+// --storage DIR. Every write goes through a temporary file in the same folder, flushed,
+// synced and renamed, so a crash never leaves a half-written file.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Storage {
+ public:
+  static void SetRoot(const std::filesystem::path& dir);
+  static const std::filesystem::path& Root();
+  static std::filesystem::path DefaultRoot();
+  static std::filesystem::path Path(std::string_view relative);  // Root()/relative
+
+  // On failure: logs the path and the error, removes the temporary, keeps the old file.
+  static bool WriteAtomic(const std::filesystem::path& file, std::string_view bytes);
+  static std::optional<std::string> Read(const std::filesystem::path& file);
+  // Copies a damaged file to "<file>.bad" (replacing an older copy); logs the path.
+  static bool KeepBadCopy(const std::filesystem::path& file);
+};
+
+}  // namespace engine
