@@ -7,6 +7,7 @@
 
 #include "engine/app/Backend.h"
 #include "engine/app/FrameHooks.h"
+#include "engine/core/Config.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -77,6 +78,7 @@ bool App::Init(const AppOptions& opts) {
   Device::SetClockStart(opts.clock);
   Device::SetOffline(opts.offline);
   Resources::SetRoot(FindAssets(opts.assets));
+  Config::Reload();
   Input::Reset();
   Screen::SetSize(opts.width, opts.height);
 
