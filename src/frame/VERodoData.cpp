@@ -25,8 +25,10 @@ VERodoData VERodoData::FromJson(const nlohmann::json& j) {
   VERodoData d;
   d.toneAudioClipList = Strings(j, "toneAudioClipList");
   d.musicAudioClipList = Strings(j, "musicAudioClipList");
-  if (auto it = j.find("pluginManagerConfig"); it != j.end() && it->is_object()) d.pluginManagerConfig = *it;
-  if (auto it = j.find("spriteCollectionConfig"); it != j.end() && it->is_object()) d.spriteCollectionConfig = *it;
+  if (auto it = j.find("pluginManagerConfig"); it != j.end() && it->is_object())
+    d.pluginManagerConfig = PluginManagerConfig::FromJson(*it);
+  if (auto it = j.find("spriteCollectionConfig"); it != j.end() && it->is_object())
+    d.spriteCollectionConfig = SpriteCollectionConfig::FromJson(*it);
   return d;
 }
 
@@ -48,7 +50,7 @@ void VERodoData::ResetForTests() { g_cached.reset(); }
 
 void VERodoData::Init() {
   if (g_cached.get() != this) g_cached = std::make_unique<VERodoData>(*this);
-  // Sprite collections are indexed by the sprite-collection service when it initialises.
+  g_cached->spriteCollectionConfig.Init();
 }
 
 }  // namespace VERodo

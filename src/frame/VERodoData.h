@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "services/PluginManagerConfig.h"
+#include "services/SpriteCollectionConfig.h"
+
 namespace VERodo {
 
 class VERodoData {
@@ -19,8 +22,8 @@ class VERodoData {
 
   std::vector<std::string> toneAudioClipList;
   std::vector<std::string> musicAudioClipList;
-  nlohmann::json pluginManagerConfig = nlohmann::json::object();
-  nlohmann::json spriteCollectionConfig = nlohmann::json::object();
+  PluginManagerConfig pluginManagerConfig;
+  SpriteCollectionConfig spriteCollectionConfig;
   bool isDefault = false;  // true when the asset could not be read
 
   static VERodoData FromJson(const nlohmann::json& j);
