@@ -117,7 +117,7 @@ class SingletonFree : public SingletonMono<T> {
     }
     engine::log::Warn("[Singleton] Class {} not found! Create empty instance", FullTypeName<T>());
     auto* go = engine::GameObject::Create(ShortTypeName<T>());
-    go->AddComponent<T>();
+    go->template AddComponent<T>();
     return SingletonMono<T>::Cached();
   }
 };
@@ -136,7 +136,7 @@ class SingletonResources : public SingletonMono<T> {
     std::string name = ShortTypeName<T>();
     std::string path = "Prefabs/" + name + "/" + name;
     engine::GameObject* go = engine::Resources::Instantiate(path);
-    T* t = go ? go->GetComponent<T>() : nullptr;
+    T* t = go ? go->template GetComponent<T>() : nullptr;
     if (!t) {
       engine::log::Error("[{}] Wrong resources path: {}!", name, path);
       return nullptr;
