@@ -1,8 +1,29 @@
 #include "engine/core/ComponentRegistry.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 
 PAIRFALL_COMPONENT_NAMED(engine::CanvasGroup, "CanvasGroup")
 PAIRFALL_COMPONENT_NAMED(engine::Image, "Image")
 PAIRFALL_COMPONENT_NAMED(engine::RectTransform, "RectTransform")
+PAIRFALL_COMPONENT_NAMED(engine::Canvas, "Canvas")
+PAIRFALL_COMPONENT_NAMED(engine::Mask, "Mask")
+
+#include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
+
+namespace {
+// Scripted taps by object path land on the centre of a UI rect.
+[[maybe_unused]] const bool kLocator = [] {
+  engine::Input::AddObjectLocator([](engine::GameObject* go) -> std::optional<glm::vec2> {
+    if (!go) return std::nullopt;
+    auto* rt = go->GetComponent<engine::RectTransform>();
+    if (!rt || !go->GetComponentInParent<engine::Canvas>()) return std::nullopt;
+    engine::UpdateUiLayout();
+    return rt->ScreenRect().center();
+  });
+  return true;
+}();
+}  // namespace
