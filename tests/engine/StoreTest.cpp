@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/Random.h"
+#include "engine/settings/Settings.h"
+#include "engine/storage/Storage.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+class StoreTest : public EngineTest {};
+
+TEST_F(StoreTest, SettingsRoundTripThroughTheFile) {
+  Settings::SetInt("sound", 0);
+  Settings::SetFloat("volume", 0.25f);
+  Settings::SetString("name", "Ana \"A\"");
+  ASSERT_TRUE(Settings::Save());
+  fs::path file = Settings::FilePath();
+  Settings::Close();
+  Settings::Open(file);
+  EXPECT_EQ(Settings::GetInt("sound", 1), 0);
+  EXPECT_FLOAT_EQ(Settings::GetFloat("volume"), 0.25f);
+  EXPECT_EQ(Settings::GetString("name"), "Ana \"A\"");
+  EXPECT_TRUE(Settings::HasKey("sound"));
+  Settings::DeleteKey("sound");
+  EXPECT_FALSE(Settings::HasKey("sound"));
+  EXPECT_EQ(Settings::GetInt("sound", 1), 1);
+}
+
+TEST_F(StoreTest, DamagedSettingsFileIsKeptAsBadAndDefaultsApply) {
+  fs::path file = storage / "damaged.json";
+  for (const char* body : {"{\"sound\": 0,", "[1,2]", "garbage"}) {
+    std::ofstream(file, std::ios::trunc) << body;
+    log::Capture cap;
+    Settings::Open(file);
+    EXPECT_EQ(Settings::GetInt("sound", 1), 1) << body;
+    EXPECT_TRUE(cap.Contains(file.string())) << body;
+    auto bad = Storage::Read(fs::path(file.string() + ".bad"));
+    ASSERT_TRUE(bad) << body;
+    EXPECT_EQ(*bad, body);
+  }
+}
+
+TEST_F(StoreTest, AtomicWriteLeavesNoTemporaryAndKeepsOldFileOnFailure) {
+  fs::path file = storage / "json/Profile_0.json";
+  ASSERT_TRUE(Storage::WriteAtomic(file, "{\"coin\":1}"));
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+  // A folder where the file should be makes the rename fail.
+  fs::path blocked = storage / "json/dir";
+  fs::create_directories(blocked / "inside");
+  log::Capture cap;
+  EXPECT_FALSE(Storage::WriteAtomic(blocked, "x"));
+  EXPECT_TRUE(cap.Contains(blocked.string()));
+  EXPECT_FALSE(fs::exists(blocked.string() + ".tmp"));
+  EXPECT_EQ(*Storage::Read(file), "{\"coin\":1}");
+}
+
+TEST_F(StoreTest, SeededGeneratorRepeatsAndFedSequenceWins) {
+  Random::Seed(7);
+  std::vector<int> a, b;
+  for (int i = 0; i < 5; ++i) a.push_back(Random::Range(0, 1000));
+  Random::Seed(7);
+  for (int i = 0; i < 5; ++i) b.push_back(Random::Range(0, 1000));
+  EXPECT_EQ(a, b);
+  Random::FeedSequence({0.0, 0.5, 0.999});
+  EXPECT_EQ(Random::Range(0, 10), 0);
+  EXPECT_EQ(Random::Range(0, 10), 5);
+  EXPECT_EQ(Random::Range(0, 10), 9);
+  Random::ClearSequence();
+  EXPECT_EQ(Random::Range(5, 5), 5);
+}
