@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "engine/app/Backend.h"
@@ -45,6 +47,10 @@ AppState& A() {
   static AppState a;
   return a;
 }
+
+// Ctrl-C or a kill ends the loop normally, so settings are saved before the process exits.
+std::atomic<bool> g_signalled{false};
+void OnSignal(int) { g_signalled = true; }
 }  // namespace
 
 fs::path App::FindAssets(const fs::path& hint) {
@@ -93,6 +99,8 @@ bool App::Init(const AppOptions& opts) {
   SceneManager::LoadBuildList();
   a.running = true;
   a.last = std::chrono::steady_clock::now();
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
   log::Info("APP: Pairfall {} ({}), storage {}, assets {}", Device::Version(), opts.headless ? "headless" : "window",
             Storage::Root().string(), Resources::Root().string());
   return true;
@@ -120,7 +128,7 @@ void App::Step() {
 
   bool quit = false;
   if (a.backend) a.backend->PollEvents(quit);
-  if (quit) Quit(0);
+  if (quit || g_signalled.exchange(false)) Quit(0);
   ScriptedInput::Feed(Time::frameCount());
   Input::BeginFrame();
   FrameHooks::RunPreUpdate();
