@@ -1,5 +1,9 @@
 #include "engine/core/ComponentRegistry.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
@@ -10,6 +14,10 @@ PAIRFALL_COMPONENT_NAMED(engine::Image, "Image")
 PAIRFALL_COMPONENT_NAMED(engine::RectTransform, "RectTransform")
 PAIRFALL_COMPONENT_NAMED(engine::Canvas, "Canvas")
 PAIRFALL_COMPONENT_NAMED(engine::Mask, "Mask")
+PAIRFALL_COMPONENT_NAMED(engine::Text, "Text")
+PAIRFALL_COMPONENT_NAMED(engine::Button, "Button")
+PAIRFALL_COMPONENT_NAMED(engine::InputField, "InputField")
+PAIRFALL_COMPONENT_NAMED(engine::ScrollRect, "ScrollRect")
 
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
