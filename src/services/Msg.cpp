@@ -1,6 +1,6 @@
 #include "services/Msg.h"
 
-#include <openssl/evp.h>
+#include "engine/net/Crypto.h"
 
 namespace {
 
@@ -28,18 +28,7 @@ float ReadFloat(const nlohmann::json& j, const char* key) {
   return it->get<float>();
 }
 
-std::string Md5Hex(const std::string& text) {
-  unsigned char md[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  EVP_Digest(text.data(), text.size(), md, &len, EVP_md5(), nullptr);
-  static const char* kHex = "0123456789abcdef";
-  std::string out;
-  for (unsigned i = 0; i < len; ++i) {
-    out += kHex[md[i] >> 4];
-    out += kHex[md[i] & 15];
-  }
-  return out;
-}
+std::string Md5Hex(const std::string& text) { return engine::crypto::Md5Hex(text); }
 
 }  // namespace
 
