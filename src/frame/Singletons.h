@@ -11,11 +11,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 
-namespace VERodo {
-
-// "VERodo::Transition" for VERodo::Transition, from the compiler's own spelling.
+namespace typename_detail {
+// Outside the game's namespaces, so the compiler spells the type in full ("VERodo::Transition").
 template <class T>
-std::string FullTypeName() {
+std::string Spell() {
   std::string_view p = __PRETTY_FUNCTION__;
   auto start = p.find("T = ");
   if (start == std::string_view::npos) return "?";
@@ -23,6 +22,15 @@ std::string FullTypeName() {
   auto end = p.find_first_of(";]", start);
   return std::string(p.substr(start, end - start));
 }
+}  // namespace typename_detail
+
+namespace VERodo {
+
+template <class T>
+std::string FullTypeName() {
+  return typename_detail::Spell<T>();
+}
+
 template <class T>
 std::string ShortTypeName() {
   std::string full = FullTypeName<T>();

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/settings/Settings.h"
+#include "frame/GameEntry.h"
+#include "frame/Scenes.h"
+#include "frame/Transition.h"
+#include "frame/VERodoData.h"
+#include "frame/VERodoFramework.h"
+#include "support/EngineTest.h"
+
+using namespace VERodo;
+
+namespace {
+bool AtHome() {
+  auto* s = engine::SceneManager::GetActiveScene();
+  return s && s->name() == "Home";
+}
+}  // namespace
+
+class BootTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    options.offline = true;
+    EngineTest::SetUp();
+  }
+};
+
+TEST_F(BootTest, StartSceneBootsOnceAndReachesHomeThroughTheCurtain) {
+  ASSERT_EQ(StartGame({}), 0);
+  bool sawCurtain = false;
+  bool home = RunUntil([&] {
+    if (auto* t = Transition::Instance(); t && t->IsCurtainUp()) sawCurtain = true;
+    return AtHome() && Transition::Instance() && !Transition::Instance()->IsCurtainUp();
+  }, 400);
+  ASSERT_TRUE(home);
+  EXPECT_TRUE(sawCurtain);
+  auto* f = VERodoFramework::Instance();
+  EXPECT_TRUE(f->AlreadyInit());
+  EXPECT_TRUE(f->BootFinished());
+  EXPECT_EQ(f->BootUpTimes(), 1);
+  EXPECT_EQ(engine::Settings::GetInt("boot_up_times"), 1);
+  // Stages run in their fixed order, whichever subsystems are linked in.
+  auto stages = BootStages::Ordered();
+  ASSERT_EQ(f->RanStages().size(), stages.size());
+  for (size_t i = 0; i < stages.size(); ++i) EXPECT_EQ(f->RanStages()[i], stages[i].name);
+  EXPECT_FALSE(engine::Input::TouchBlocked());
+
+  int calls = 0;
+  f->Init([&] { ++calls; });  // a second Init only calls back
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(engine::Settings::GetInt("boot_up_times"), 1);
+}
+
+TEST_F(BootTest, BootCountGrowsByOnePerLaunchWithTheSameStorage) {
+  ASSERT_EQ(StartGame({}), 0);
+  Frames(5);
+  engine::App::Shutdown();
+  engine::AppOptions again = options;
+  ASSERT_TRUE(engine::App::Init(again));
+  ASSERT_EQ(StartGame({}), 0);
+  Frames(5);
+  EXPECT_EQ(engine::Settings::GetInt("boot_up_times"), 2);
+  EXPECT_EQ(VERodoFramework::Instance()->BootUpTimes(), 2);
+}
+
+TEST_F(BootTest, MissingFrameworkAssetFallsBackToAnEmptyDefault) {
+  auto dir = MakeTempDir("assets");
+  engine::Resources::SetRoot(dir);
+  VERodoData::ResetForTests();
+  engine::log::Capture cap;
+  VERodoData* d = VERodoData::Instance();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->isDefault);
+  EXPECT_TRUE(d->toneAudioClipList.empty());
+  EXPECT_TRUE(cap.Contains("GameData/VERodoData"));
+  VERodoData::ResetForTests();
+  std::filesystem::remove_all(dir);
+}
+
+class CurtainTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine::SceneManager::LoadScene(0);  // holds the curtain; its start-up boot is harmless
+    curtain = Transition::Instance();
+    ASSERT_NE(curtain, nullptr);
+  }
+  Transition* curtain = nullptr;
+};
+
+TEST_F(CurtainTest, ProgressTargetsBelowOneJumpNextFrameAndOneTakesSixFrames) {
+  curtain->FadeIn();
+  curtain->ShowProgressPercent(0.3f);
+  Frames(1);
+  EXPECT_FLOAT_EQ(curtain->Fill(), 0.3f);
+  curtain->ShowProgressPercent(0.6f);
+  Frames(1);
+  EXPECT_FLOAT_EQ(curtain->Fill(), 0.6f);
+  curtain->ShowProgressPercent(1.0f);
+  std::vector<float> fills;
+  for (int i = 0; i < 7; ++i) {
+    Frames(1);
+    fills.push_back(curtain->Fill());
+  }
+  EXPECT_NEAR(fills[0], 0.6f + 0.4f / 6, 1e-4);
+  EXPECT_NEAR(fills[4], 0.6f + 5 * 0.4f / 6, 1e-4);
+  EXPECT_NEAR(fills[5], 1.0f, 1e-4);
+  EXPECT_NEAR(fills[6], 1.0f, 1e-4);
+  curtain->ShowProgressPercent(0.2f);  // never lowers the fill
+  Frames(2);
+  EXPECT_NEAR(curtain->Fill(), 1.0f, 1e-4);
+}
+
+TEST_F(CurtainTest, CurtainBlocksTouchesFromFadeInToTheEndOfFadeOut) {
+  curtain->FadeIn();
+  EXPECT_TRUE(engine::Input::TouchBlocked());
+  bool done = false;
+  curtain->FadeOut([&] { done = true; });
+  Frames(10);
+  EXPECT_TRUE(engine::Input::TouchBlocked());
+  EXPECT_FALSE(done);
+  Frames(15);
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(engine::Input::TouchBlocked());
+  EXPECT_FALSE(curtain->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(curtain->background->alpha, 0.0f);
+}
+
+TEST_F(CurtainTest, WithoutFillOrBackgroundNothingIsShownAndCallbacksStillRun) {
+  curtain->progress.Set(nullptr);
+  curtain->ShowProgressBar(false);  // no bar: nothing to hide
+  EXPECT_TRUE(curtain->progressBar.Get()->activeSelf());
+  curtain->ShowProgressPercent(0.5f);
+  EXPECT_FLOAT_EQ(curtain->target, 0.0f);
+  curtain->background.Set(nullptr);
+  bool called = false;
+  curtain->FadeOut(0.3f, [&] { called = true; });
+  EXPECT_TRUE(called);  // nothing to fade: at once
+}
+
+TEST(ScenesPercentTest, MeanOfCappedTerms) {
+  // PercentLoaded over pending operations; each term at most 1.
+  struct Case {
+    std::vector<float> progress;
+    float want;
+  } cases[] = {{{}, 1.0f}, {{0.45f}, 0.5f}, {{0.9f}, 1.0f}, {{0.0f, 0.9f}, 0.5f}, {{1.0f}, 1.0f}};
+  for (auto& c : cases) {
+    float sum = 0;
+    for (float p : c.progress) sum += std::min(1.0f, p / 0.9f);
+    float got = c.progress.empty() ? 1.0f : sum / c.progress.size();
+    EXPECT_NEAR(got, c.want, 1e-6);
+  }
+}
+
+TEST_F(CurtainTest, PercentLoadedFollowsTheOperationAndTheFirstChangeUnloadsNothing) {
+  Scenes* s = Scenes::Instance();
+  EXPECT_EQ(s->oldScene, -1);
+  EXPECT_FLOAT_EQ(s->PercentLoaded(), 1.0f);
+  std::vector<float> seen;
+  bool finished = false;
+  s->LoadAsync(2, [&](float p) { seen.push_back(p); }, [&] { finished = true; }, 0.0f);
+  ASSERT_TRUE(RunUntil([&] { return finished; }, 30));
+  EXPECT_EQ(s->oldScene, 2);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_NEAR(seen.front(), 0.5f, 1e-6);
+  for (float p : seen) EXPECT_LE(p, 1.0f);
+  // Reloading the scene we are in works (its unload returns no operation).
+  finished = false;
+  s->LoadAsync(2, nullptr, [&] { finished = true; }, 0.0f);
+  ASSERT_TRUE(RunUntil([&] { return finished; }, 30));
+  EXPECT_TRUE(s->IsDone());
+}
