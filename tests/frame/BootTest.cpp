@@ -5,6 +5,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
+#include "engine/resources/Resources.h"
+#include "frame/BootStages.h"
 #include "frame/GameEntry.h"
 #include "frame/Scenes.h"
 #include "frame/Transition.h"
@@ -85,7 +87,8 @@ class CurtainTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    engine::SceneManager::LoadScene(0);  // holds the curtain; its start-up boot is harmless
+    engine::SceneManager::LoadScene(0);  // holds the curtain
+    engine::DestroyImmediate(engine::GameObject::Find("StartScene"));  // no boot, no trip home
     curtain = Transition::Instance();
     ASSERT_NE(curtain, nullptr);
   }
