@@ -1,0 +1,17 @@
+#pragma once
+// The countdown timers by name, one per ClaimTimerData row, built once after the time is known.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "home/ClaimTimerObject.h"
+
+class ClaimTimerHelper {
+ public:
+  static ClaimTimerHelper& Instance();
+  void Init();
+  // Null (and a log line) when no row has that name.
+  ClaimTimerObject* GetClaimTimer(const std::string& name);
+
+  std::unordered_map<std::string, std::unique_ptr<ClaimTimerObject>> timerDic;
+};

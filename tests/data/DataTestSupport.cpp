@@ -1,0 +1,97 @@
+#include "data/DataTestSupport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/App.h"
+#include "engine/net/Http.h"
+#include "home/ClaimTimerHelper.h"
+#include "home/TimeManager.h"
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> DesignSections() {
+  std::vector<fs::path> files;
+  for (auto& e : fs::directory_iterator(SourceDir() / "data/tables"))
+    if (e.path().extension() == ".tsv") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> out;
+  for (auto& f : files) {
+    std::ifstream in(f, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out.push_back(ss.str());
+  }
+  return out;
+}
+
+std::string JoinSections(const std::vector<std::string>& sections) {
+  std::string plain;
+  for (size_t i = 0; i < sections.size(); ++i) {
+    if (i) plain += GameData::kSectionSeparator;
+    plain += sections[i];
+  }
+  return plain;
+}
+
+std::string DesignPlainText() { return JoinSections(DesignSections()); }
+
+void DataTest::SetUp() {
+  EngineTest::SetUp();
+  GameData::Instance().Clear();
+  TimeManager::Instance().Reset();
+  ClaimTimerHelper::Instance().timerDic.clear();
+}
+
+void DataTest::TearDown() {
+  engine::net::Http::CancelAll();
+  ClaimTimerHelper::Instance().timerDic.clear();
+  GameData::Instance().Clear();
+  TimeManager::Instance().Reset();
+  EngineTest::TearDown();
+}
+
+std::string DataTest::ReadText(const fs::path& p) const {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void DataTest::WriteText(const fs::path& p, const std::string& text) const {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+bool DataTest::PumpUntil(const std::function<bool()>& pred, double seconds) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (pred()) return true;
+    engine::App::Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return pred();
+}
+
+int DataTest::CountRecordFiles() const {
+  int n = 0;
+  std::error_code ec;
+  for (auto& e : fs::directory_iterator(JsonDir(), ec))
+    if (e.is_regular_file()) ++n;
+  return n;
+}
+
+LocalServer::LocalServer() = default;
+
+void LocalServer::Start() {
+  port_ = server_.bind_to_any_port("127.0.0.1");
+  thread_ = std::thread([this] { server_.listen_after_bind(); });
+  server_.wait_until_ready();
+}
+
+LocalServer::~LocalServer() {
+  server_.stop();
+  if (thread_.joinable()) thread_.join();
+}
