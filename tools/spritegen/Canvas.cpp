@@ -96,7 +96,7 @@ std::vector<glm::vec2> HeartPoints(glm::vec2 c, float size) {
     float t = i * 6.2831853f / 96;
     float x = 16 * std::pow(std::sin(t), 3.0f);
     float y = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
-    pts.push_back(c + glm::vec2(x, -y - 2) * (size / 34.0f));
+    pts.push_back(c + glm::vec2(x, -y - 2) * (size / 17.5f));
   }
   return pts;
 }

@@ -79,7 +79,7 @@ void Team(Canvas& cv, int n) {
       break;
     }
     case 1: {
-      auto h = HeartPoints(c, 24);
+      auto h = HeartPoints(c, 26);
       cv.Fill([h](glm::vec2 p) { return Polygon(p, h); }, ec);
       break;
     }

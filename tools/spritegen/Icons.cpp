@@ -122,8 +122,8 @@ void AddIcons(std::vector<SpriteJob>& j) {
                  c.Fill([pts](glm::vec2 p) { return Polygon(p, pts) - 4; }, Hex(0x8D7FB8));
                  c.Fill([pts](glm::vec2 p) { return Polygon(p, pts) + 2; }, Hex(0xC9BFE6));
                }});
-  j.push_back({"life", 128, 128, [](Canvas& c) { Heart(c, {64, 66}, 56, 0xFF8A8A, 0xE53935, 0xB71C1C); }});
-  j.push_back({"life_empty", 128, 128, [](Canvas& c) { Heart(c, {64, 66}, 56, 0xD7CCE8, 0xA99BC8, 0x7E6FA5); }});
+  j.push_back({"life", 128, 128, [](Canvas& c) { Heart(c, {64, 64}, 54, 0xFF8A8A, 0xE53935, 0xB71C1C); }});
+  j.push_back({"life_empty", 128, 128, [](Canvas& c) { Heart(c, {64, 64}, 54, 0xD7CCE8, 0xA99BC8, 0x7E6FA5); }});
   j.push_back({"chest", 128, 128, [](Canvas& c) {
                  auto lid = [](glm::vec2 p) { return RoundRect(p, {64, 44}, {50, 22}, 16); };
                  auto box = [](glm::vec2 p) { return RoundRect(p, {64, 82}, {50, 30}, 8); };
@@ -204,16 +204,17 @@ void AddIcons(std::vector<SpriteJob>& j) {
     }, Hex(0xFFFFFF));
   }));
   j.push_back({"trophy", 128, 128, [](Canvas& c) {
-                 auto cup = [](glm::vec2 p) { return std::max(Circle(p, {64, 36}, 40), p.y - 62) ; };
-                 auto cupBody = [cup](glm::vec2 p) { return std::max(cup(p), 22 - p.y); };
-                 auto handles = [](glm::vec2 p) {
-                   return std::min(std::fabs(Circle(p, {28, 44}, 12)) - 4, std::fabs(Circle(p, {100, 44}, 12)) - 4);
+                 auto cupBody = [](glm::vec2 p) {
+                   return std::min(RoundRect(p, {64, 34}, {32, 14}, 4), std::max(Circle(p, {64, 40}, 32), 40 - p.y));
                  };
-                 auto stem = [](glm::vec2 p) { return std::min(RoundRect(p, {64, 84}, {7, 12}, 2), RoundRect(p, {64, 104}, {26, 8}, 4)); };
+                 auto handles = [](glm::vec2 p) {
+                   return std::min(std::fabs(Circle(p, {30, 40}, 12)) - 4, std::fabs(Circle(p, {98, 40}, 12)) - 4);
+                 };
+                 auto stem = [](glm::vec2 p) { return std::min(RoundRect(p, {64, 82}, {7, 10}, 2), RoundRect(p, {64, 100}, {26, 8}, 4)); };
                  auto all = Union(Union(cupBody, handles), stem);
                  c.Shadow(all, {0, 4}, 4, 0.3f);
                  c.Candy(all, Hex(0xFFE66B), Hex(0xFFB300), Hex(0xC67100), 4, 22, 112);
-                 auto st = StarPoints({64, 46}, 12, 6, 5);
+                 auto st = StarPoints({64, 44}, 13, 6, 5);
                  c.Fill([st](glm::vec2 p) { return Polygon(p, st); }, Hex(0xFFF8D0));
                }});
   j.push_back(RoundSymbol("leaderboard", 0x5C6BC0, [](Canvas& c) {
