@@ -1,0 +1,134 @@
+// Countdown timers over their table rows, with time set by hand.
+#include <filesystem>
+
+#include "data/DataTestSupport.h"
+#include "engine/core/Device.h"
+#include "engine/core/Log.h"
+#include "home/ClaimTimerHelper.h"
+#include "home/TimeManager.h"
+
+namespace fs = std::filesystem;
+
+class ClaimTimerTest : public DataTest {
+ protected:
+  // 2023-11-14 22:13:20 UTC; local = UTC here.
+  static constexpr int64_t kNow = 1700000000;
+  void SetUp() override {
+    DataTest::SetUp();
+    engine::Device::SetUtcOffsetOverride(0);
+    engine::Device::SetClockStart(kNow);
+    ASSERT_TRUE(LoadDesign());
+    SetNow(kNow);
+  }
+  void TearDown() override {
+    engine::Device::SetUtcOffsetOverride(std::nullopt);
+    engine::Device::SetClockStart(std::nullopt);
+    DataTest::TearDown();
+  }
+  void SetNow(int64_t t) { TimeManager::Instance().timeStamp = t - (TimeManager::Instance().TimeStamp() - TimeManager::Instance().timeStamp); }
+  ClaimTimerData& Row(const std::string& name) { return *GameData::Instance().claimTimerDataDictionary.at(name); }
+  ClaimTimerObject* Timer(const std::string& name) { return ClaimTimerHelper::Instance().GetClaimTimer(name); }
+};
+
+TEST_F(ClaimTimerTest, FirstStartReadinessAndClaims) {
+  ClaimTimerHelper::Instance().Init();
+  ASSERT_EQ(ClaimTimerHelper::Instance().timerDic.size(), 10u);
+  EXPECT_EQ(Timer("nope"), nullptr);
+  // start available: ready at once; not: one period later.
+  auto* gold = Timer("free_gold");
+  auto* energy = Timer("energy");
+  EXPECT_TRUE(gold->IsReady());
+  EXPECT_FALSE(energy->IsReady());
+  EXPECT_EQ(energy->GetTimeToClaim(), Row("energy").Period());
+  // Unlimited lives are not given away on a first start.
+  EXPECT_EQ(Timer("unlimited_time")->GetTimeToClaim(), 0);
+  // Both season timers are available on a first start.
+  EXPECT_TRUE(Timer("startournament1")->IsReady());
+  EXPECT_TRUE(Timer("startournament2")->IsReady());
+
+  gold->Claim();
+  EXPECT_FALSE(gold->IsReady());
+  EXPECT_EQ(gold->TriggerTimes(), 1);
+  gold->Claim();  // not ready: nothing
+  EXPECT_EQ(gold->TriggerTimes(), 1);
+  gold->Claim(true);  // forced
+  EXPECT_EQ(gold->TriggerTimes(), 2);
+  EXPECT_EQ(gold->ContinuePeriods(), 2);
+
+  // Claims one period apart continue the run; a gap of more than two periods breaks it.
+  int p = Row("free_gold").Period();
+  SetNow(kNow + p);
+  gold->Claim();
+  EXPECT_EQ(gold->ContinuePeriods(), 3);
+  SetNow(kNow + p + 2 * p + 1);
+  gold->Claim();
+  EXPECT_EQ(gold->ContinuePeriods(), 1);
+
+  // Passed periods: 1800 s period, claimed 4000 s ago -> 2.
+  Row("energy").SetPeriod(1800);
+  Row("energy").SetLastTimestamp(static_cast<int>(kNow));
+  SetNow(kNow + 4000);
+  EXPECT_EQ(energy->GetPassedPeriod(), 2);
+  EXPECT_EQ(energy->GetPassedTime(), 1800);
+  // The clock went back: ready, nothing to wait for, nothing passed.
+  SetNow(kNow - 10);
+  EXPECT_TRUE(energy->IsReady());
+  EXPECT_EQ(energy->GetTimeToClaim(), 0);
+  EXPECT_EQ(energy->GetPassedPeriod(), 0);
+
+  // The state is in the record file and survives a restart.
+  GameData::Instance().Clear();
+  ASSERT_TRUE(LoadDesign());
+  ClaimTimerHelper::Instance().Init();
+  EXPECT_EQ(Timer("free_gold")->TriggerTimes(), 4);
+}
+
+TEST_F(ClaimTimerTest, IsReadyWritesTheRunOnlyWhenItChanges) {
+  ClaimTimerHelper::Instance().Init();
+  auto* gold = Timer("free_gold");
+  SetNow(kNow + 10 * Row("free_gold").Period());
+  fs::remove(RecordFile("ClaimTimerData_free_gold"));
+  EXPECT_TRUE(gold->IsReady());  // ContinuePeriods already 0: no write
+  EXPECT_FALSE(fs::exists(RecordFile("ClaimTimerData_free_gold")));
+  Row("free_gold").SetContinuePeriods(4);
+  EXPECT_TRUE(gold->IsReady());
+  EXPECT_EQ(gold->ContinuePeriods(), 0);
+  fs::remove(RecordFile("ClaimTimerData_free_gold"));
+  for (int i = 0; i < 100; ++i) gold->IsReady();
+  EXPECT_FALSE(fs::exists(RecordFile("ClaimTimerData_free_gold")));
+}
+
+TEST_F(ClaimTimerTest, FixedTimeTimersUseYesterdaysAnchorBeforeTheRefreshHour) {
+  // "daily_reward": anchored at local midnight + refreshTime minutes, one day long.
+  int64_t midnight = kNow - kNow % 86400;
+  auto& daily = Row("daily_reward");
+  ASSERT_EQ(daily.fixTimer, 1);
+  ClaimTimerHelper::Instance().Init();
+  auto* t = Timer("daily_reward");
+  EXPECT_TRUE(t->IsReady());  // starts available: the first daily refresh happens at once
+  t->Claim();
+  EXPECT_EQ(daily.LastTimestamp(), midnight + daily.refreshTime * 60);
+  EXPECT_FALSE(t->IsReady());
+
+  // An anchor later today than now stands for yesterday's: a restart before the refresh
+  // hour does not hand the day out again.
+  struct FakeRow {
+    int refreshMinutes;
+    int64_t expected;
+  };
+  int64_t minutesNow = (kNow - midnight) / 60;
+  const FakeRow rows[] = {{0, midnight},
+                          {static_cast<int>(minutesNow + 30), midnight + (minutesNow + 30) * 60 - 86400},
+                          {static_cast<int>(minutesNow - 30), midnight + (minutesNow - 30) * 60}};
+  for (auto& r : rows) EXPECT_EQ(ClaimTimerObject::FixedAnchor(r.refreshMinutes), r.expected) << r.refreshMinutes;
+}
+
+TEST_F(ClaimTimerTest, DuplicateNamesKeepTheFirstRow) {
+  auto& gd = GameData::Instance();
+  auto dup = std::make_shared<ClaimTimerData>(*gd.claimTimerDataDictionary.at("energy"));
+  dup->SetJsonFilePath("");
+  gd.claimTimerDataList.push_back(dup);
+  ClaimTimerHelper::Instance().Init();
+  EXPECT_EQ(ClaimTimerHelper::Instance().timerDic.size(), 10u);
+  EXPECT_EQ(&Timer("energy")->Data(), gd.claimTimerDataDictionary.at("energy").get());
+}
