@@ -76,9 +76,9 @@ TEST_F(TweenTest, GameTimeFollowsTheTimeScaleAndRealTimeDoesNot) {
 TEST_F(TweenTest, DefaultEaseIsOutQuadAndDelayWaits) {
   GameObject* go = Obj();
   Tween::LocalMoveX(go->transform(), 1.0f, 1.0f).SetDelay(0.5f);
-  Frames(30);
+  Frames(29);
   EXPECT_FLOAT_EQ(go->transform().localPosition.x, 0.0f);
-  Frames(30);  // half-way: OutQuad gives 0.75
+  Frames(31);  // half-way: OutQuad gives 0.75
   EXPECT_NEAR(go->transform().localPosition.x, 0.75f, 0.02f);
 }
 

@@ -25,15 +25,20 @@ Manager& M() {
   return m;
 }
 
-void Step(float gameDt) {
+// A restarted engine (a new test, a new App) starts the frame count again: tweens of the old
+// world go without their callbacks.
+void DropStaleWorld() {
   Manager& m = M();
-  // A restarted engine (a new test, a new App) starts the frame count again: tweens of the
-  // old world go without their callbacks.
   if (Time::frameCount() < m.lastFrame) {
     for (auto& c : m.active) c->killed = true;
     m.active.clear();
   }
   m.lastFrame = Time::frameCount();
+}
+
+void Step(float gameDt) {
+  Manager& m = M();
+  DropStaleWorld();
   auto copy = m.active;  // callbacks may start or kill tweens
   for (auto& c : copy) {
     if (c->killed || c->nested) continue;
@@ -48,6 +53,7 @@ std::vector<std::shared_ptr<Core>>& Active() { return M().active; }
 void Register(const std::shared_ptr<Core>& c) {
   Manager& m = M();
   if (m.hook == 0) m.hook = FrameHooks::AddPostUpdate(Step);
+  DropStaleWorld();
   m.active.push_back(c);
 }
 
@@ -206,9 +212,13 @@ void SequenceCore::DriveTo(double s) {
     Core& c = *it.tween;
     if (c.killed || c.TargetGone()) return;
     double local = s - it.start;
-    if (local < 0 && !c.started) return;  // not reached yet: leave its target alone
-    local = std::clamp(local, 0.0, c.FullDuration());
-    if (c.started && local == c.position && (local > 0 || !forward)) return;  // unchanged
+    if (local < 0) {
+      // Not reached yet: leave its target alone, unless going back past an item that ran.
+      if (forward || !c.started || c.position == 0) return;
+      local = 0;
+    }
+    local = std::min(local, c.FullDuration());
+    if (c.started && local == c.position) return;  // unchanged
     c.Goto(local);
   };
   // Forwards in timeline order, backwards in reverse, so the right item writes last.
