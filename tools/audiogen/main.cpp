@@ -94,7 +94,7 @@ Buffer Error() {  // two low soft buzzes
     n.release = 0.04;
     b.Add(n);
   }
-  b.Normalize(0.6);
+  b.Normalize(0.45);  // a square wave sounds louder than its peak says
   return b;
 }
 
