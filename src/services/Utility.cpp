@@ -8,6 +8,7 @@
 
 #include "engine/core/Config.h"
 #include "engine/core/Device.h"
+#include "engine/input/Input.h"
 #include "engine/platform/NativeHost.h"
 #include "engine/settings/Settings.h"
 #include "frame/VERodoData.h"
