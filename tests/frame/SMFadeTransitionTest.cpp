@@ -11,19 +11,16 @@ using namespace VERodo;
 class SMFadeTransitionTest : public EngineTest {
  protected:
   SMFadeTransition* Make(SMTransitionState state) {
-    nlohmann::json clip = {{"duration", 0.2}, {"nodes", nlohmann::json::array()}};
-    nlohmann::json t = {
-        {"name", "Fade"},
-        {"components", {{{"type", "SMFadeTransition"}, {"duration", 0.5}, {"state", static_cast<int>(state)},
-                         {"skeletonAnimation", "Canvas/Spine"}}}},
-        {"children",
-         {{{"name", "Canvas"},
-           {"children",
-            {{{"name", "Image"}, {"components", {{{"type", "Image"}, {"color", {0, 0, 0, 0}}}}}},
-             {{"name", "Spine"},
-              {"active", false},
-              {"components", {{{"type", "SkeletonAnimation"}, {"clips", {{"enter", clip}, {"active", clip}}}}}}}}}}},
-          {{"name", "Camera"}}}}};
+    auto t = nlohmann::json::parse(R"({
+      "name": "Fade",
+      "components": [{"type": "SMFadeTransition", "duration": 0.5, "skeletonAnimation": "Canvas/Spine"}],
+      "children": [
+        {"name": "Canvas", "children": [
+          {"name": "Image", "components": [{"type": "Image", "color": [0, 0, 0, 0]}]},
+          {"name": "Spine", "active": false, "components": [{"type": "SkeletonAnimation", "clips": {
+            "enter": {"duration": 0.2, "nodes": []}, "active": {"duration": 0.2, "nodes": []}}}]}]},
+        {"name": "Camera"}]})");
+    t["components"][0]["state"] = static_cast<int>(state);
     auto* go = engine::TemplateBuilder::Build(t, nullptr, "test");
     return go->GetComponent<SMFadeTransition>();
   }
