@@ -1,0 +1,79 @@
+#pragma once
+// The in-level screen: clock, level, stars with their flights, combo bar, pause, the two
+// in-level boosters, the reset buttons, the end-of-level presentation and the dialogs after it.
+#include <glm/glm.hpp>
+
+#include <array>
+
+#include "engine/scene/Component.h"
+#include "frame/ZQEventHandler.h"
+
+namespace engine {
+class Button;
+class Text;
+class Image;
+}  // namespace engine
+class Booster;
+
+class GameWindow : public engine::Component {
+ public:
+  static GameWindow* Instance() { return instance_.IsAlive() ? instance_.Get() : nullptr; }
+
+  engine::ComponentRef<engine::Button> pauseBtn, resetBtn, boosterBtn1, boosterBtn2, adsResetBtn;
+  engine::ComponentRef<engine::Text> gameTimeTxt, levelTxt, starTxt, comboTxt, lock1Txt, lock2Txt;
+  engine::ComponentRef<engine::Image> comboSlider;
+  engine::ObjectRef comboGroup, boosterLock1, boosterLock2, iceIcon;
+  engine::ComponentRef<Booster> booster1, booster2;
+  engine::ObjectRef starIcon, timerIcon, mergePoint, centerPoint;
+  engine::ObjectRef leftRibbon, RightRibbon;
+  bool isSettlementOver = false;
+  bool isPioneerBoosterOver = true;
+  std::array<glm::vec3, 3> comboStarPath{}, timeStarPath{};
+  int time = 0;
+  int star = 0;
+  int freeResetTimes = 1;
+  int adsCount = 0;
+
+  // The rating offer after a win; shows the win view itself when unset or when it opened nothing.
+  static inline std::function<void(std::function<void()> onClose)> tryPopRateView;
+
+  void VisitFields(engine::FieldVisitor& v) override;
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  void Init();
+  void OnGamePrepare(int time);
+  void RefreshTime(int time);
+  void OnAddTime(int delta, bool isShow);
+  void RefreshStar(int count, int starCombo);
+  void TimeSettlement(int star, float time);
+  void OnGameWin();
+  void OnGameOver();
+  void OnGameFail();
+  void RefreshStopBtnState(bool enable);
+  void RefreshBtnState();
+  void ShowWinView();
+
+  void Pause();
+  void ResetPos();
+  void AdsResetPos();
+  void UseBooster1();
+  void UseBooster2();
+  void ShowShop(const std::any& data);
+
+  bool ComboRunning() const { return combo_.IsRunning(); }
+
+ private:
+  engine::Routine ComboWindow(int starCombo);
+  engine::Routine StarFlight(int n, std::array<glm::vec3, 3> path);
+  engine::Routine Presentation(float from, float duration);
+  engine::Routine CountUp(int from, int to);
+  void StarArrived(int k);
+  void RatingStep();
+  glm::vec3 PosOf(const engine::ObjectRef& r) const;
+  VERodo::ZQEventHandler shopHandler_;
+  engine::RoutineHandle combo_;
+  static inline engine::Handle<GameWindow> instance_;
+};

@@ -1,0 +1,161 @@
+#include "match/MergeController.h"
+
+#include <algorithm>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
+#include "frame/ResourceManager.h"
+#include "match/DisplayAngle.h"
+#include "match/FieldPhysics.h"
+#include "match/GameController.h"
+#include "match/GameSceneManager.h"
+#include "match/Merge.h"
+#include "match/TrayDoor.h"
+#include "services/AudioManager.h"
+using VERodo::AudioManager;
+using VERodo::VibrateLevel;
+
+PAIRFALL_COMPONENT(MergeController)
+
+using engine::Tween;
+
+void MergeController::VisitFields(engine::FieldVisitor& v) {
+  v.Field("leftRoot", leftRoot);
+  v.Field("rightRoot", rightRoot);
+  v.Field("startPoint", startPoint);
+  v.Field("endPoint", endPoint);
+  v.Field("rotationSpeed", rotationSpeed);
+  v.Field("door", door);
+}
+
+void MergeController::Awake() {
+  instance_ = this;
+  itemLayerMask = engine::Layers::GetMask({"Item"});
+}
+
+void MergeController::OnDestroy() {
+  if (instance_.Id() == Id()) instance_.Reset();
+}
+
+glm::vec3 MergeController::LeftPos() const {
+  return leftRoot ? leftRoot.Get()->transform().position() : transform().position();
+}
+glm::vec3 MergeController::RightPos() const {
+  return rightRoot ? rightRoot.Get()->transform().position() : transform().position();
+}
+
+bool MergeController::Contains(const Item* item) const {
+  return item && std::any_of(itemList.begin(), itemList.end(), [&](const auto& h) { return h.Get() == item; });
+}
+
+std::vector<Item*> MergeController::Items() const {
+  std::vector<Item*> out;
+  for (auto& h : itemList)
+    if (Item* it = h.Get()) out.push_back(it);
+  return out;
+}
+
+bool MergeController::Accepts(const Item* item) const {
+  if (!item || Contains(item)) return false;
+  if (itemList.empty()) return true;
+  return itemList.size() == 1 && itemList[0] && itemList[0]->id == item->id;
+}
+
+void MergeController::PutIn(Item* item) {
+  GameController* gc = GameController::Instance();
+  if (!item || !gc || !gc->IsInList(item)) return;
+  if (Contains(item)) return;
+  itemList.push_back(item);
+  HoldForMerge(item);
+  if (itemList.size() >= 2) {
+    for (Item* it : Items()) field::SetCollidersEnabled(it->gameObject(), false);
+    GoMerge();
+    return;
+  }
+  Tween::Move(item->transform(), LeftPos(), 0.2f).SetEase(engine::Ease::Linear);
+  Tween::LocalRotate(item->transform(), DisplayAngleOf(item->index), rotationSpeed);
+}
+
+void MergeController::OnCollisionEnter(const engine::Collision& c) {
+  GameSceneManager* gsm = GameSceneManager::Instance();
+  if (!gsm || !gsm->isGoing) return;
+  engine::GameObject* other = field::CollisionOther(c, gameObject());
+  Item* item = other ? other->GetComponent<Item>() : nullptr;
+  if (!item) return;
+  // The held item brushing the tray is not a drop.
+  if (GameController* gc = GameController::Instance(); gc && gc->currentItem.Get() == item) return;
+  if (Accepts(item)) PutIn(item);
+  else if (!Contains(item)) PutOut(item);
+}
+
+void MergeController::PutOut(Item* item) {
+  bool onMerge = IsOnMerge();
+  engine::log::Debug("{}", itemList.size());
+  engine::log::Debug("有没有物体？：{}", onMerge ? "True" : "False");
+  GameController* gc = GameController::Instance();
+  Item* first = itemList.empty() ? nullptr : itemList[0].Get();
+  if (onMerge && first && gc && gc->IsInList(first)) {
+    engine::Handle<Item> fh(first);
+    Tween::ShakeScale(first->transform(), 0.1f, 0.5f, 10, 90, true).OnComplete([fh] {
+      if (Item* f = fh.Get()) f->transform().localScale = f->localSacle;
+    });
+    item->Flick();
+    AudioManager::TryPlayTone("error");
+    AudioManager::TryVibrate(VibrateLevel::Light);
+    return;
+  }
+  itemList.clear();
+  engine::log::Debug("清理过");
+  PutIn(item);
+}
+
+bool MergeController::IsOnMerge() const {
+  glm::vec3 a = startPoint ? startPoint.Get()->transform().position() : transform().position();
+  glm::vec3 b = endPoint ? endPoint.Get()->transform().position() : transform().position();
+  return field::OverlapCapsuleAny(a, b, 0.55f, itemLayerMask);
+}
+
+void MergeController::OnItemLeave(Item* item) {
+  if (!Contains(item)) return;
+  field::SetKinematic(item->gameObject(), false);
+  itemList.erase(std::remove_if(itemList.begin(), itemList.end(), [&](const auto& h) { return h.Get() == item; }),
+                 itemList.end());
+  item->itemState = ItemState::IDLE;
+}
+
+void MergeController::GoMerge() {
+  GameSceneManager* gsm = GameSceneManager::Instance();
+  GameController* gc = GameController::Instance();
+  if (!gc) return;
+  if (gsm && !gsm->isGoing && gc->itemList.size() == 2) return;
+  auto* rm = VERodo::ResourceManager::Instance();
+  engine::GameObject* obj = rm->GetObjectFromPool(kMergePool);
+  Merge* merge = obj ? obj->GetComponent<Merge>() : nullptr;
+  if (!merge) {
+    engine::log::Error("MATCH: merge object \"{}\" missing; the pair scores without its animation", kMergePool);
+  }
+  std::vector<engine::Handle<Item>> couples;
+  for (Item* it : Items()) {
+    gc->DropHoldOf(it);
+    couples.push_back(it);
+    gc->RemoveItem(it);
+  }
+  itemList.clear();
+  if (gsm) gsm->BeginPendingScore();
+  if (!merge) {
+    for (auto& h : couples)
+      if (Item* it = h.Get()) engine::Destroy(it->gameObject());
+    if (gsm) gsm->Calculate();
+    return;
+  }
+  merge->couples = couples;
+  merge->PrepareMerge(RightPos(), rotationSpeed);
+}
+
+void MergeController::OpenDoor() {
+  if (engine::GameObject* d = door.Get()) PlayTrayDoor(d);
+}
