@@ -8,6 +8,7 @@
 #include "engine/storage/Storage.h"
 #include "frame/BootStages.h"
 #include "frame/VERodoData.h"
+#include "services/KochavaAttributeHandler.h"
 #include "services/ServiceLinks.h"
 
 namespace {
@@ -59,7 +60,9 @@ void PluginManager::SubmitScore(int score) {
 
 void PluginManager::ResetForTests() { Slot().reset(); }
 
-PAIRFALL_BOOT_STAGE(BootStage::PluginManager, "PluginManager::Init", [](engine::GameObject*) {
+PAIRFALL_BOOT_STAGE(BootStage::PluginManager, "PluginManager::Init", [](engine::GameObject* root) {
   PluginManager::Instance().Init();
+  // The attribution handler lives on the root so it survives scene loads.
+  VERodo::KochavaAttributeHandler::EnsureOnRoot(root);
   return engine::RoutineHandle();
 })

@@ -5,24 +5,51 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/net/Crypto.h"
+#include "data/GameData.h"
 #include "frame/VERodoFramework.h"
+#include "home/ClaimTimerHelper.h"
+#include "home/TimeManager.h"
+#include "services/AudioManager.h"
 #include "frame/ZQEventManager.h"
 
 namespace ServiceLinks {
 
-int64_t ServerNow() { return engine::Device::NowUtcSeconds(); }
+int64_t ServerNow() { return TimeManager::Instance().TimeStamp(); }
 
-bool AdsRefreshTimerReady() { return false; }
+bool AdsRefreshTimerReady() {
+  auto& timers = ClaimTimerHelper::Instance().timerDic;
+  auto it = timers.find("ads_refresh");  // looked up directly: a missing timer is not an error here
+  return it != timers.end() && it->second && it->second->IsReady();
+}
 
-void AddProfileAdsCount() {}
+void AddProfileAdsCount() {
+  auto& list = GameData::Instance().profileList;
+  if (list.empty() || !list[0]) {
+    engine::log::Warn("ADS: no profile; the watched video is not counted");
+    return;
+  }
+  list[0]->SetAdsCount(list[0]->AdsCount() + 1);
+}
 
 void NotifyRewardAdsFinish() { VERodo::ZQEventManager::Instance().Notify(VERodo::ZQEventType::REWARD_ADS_FINISH); }
 
 engine::Component* Root() { return VERodo::VERodoFramework::Instance(); }
 
-void PlayTone(const std::string&) {}
+void PlayTone(const std::string& name) { VERodo::AudioManager::TryPlayTone(name); }
 
-int ProfileStageCount() { return 0; }
+int ProfileStageCount() {
+  auto& list = GameData::Instance().profileList;
+  return list.empty() || !list[0] ? 0 : list[0]->StageCount();
+}
+
+std::vector<NotificationRow> NotificationRows() {
+  std::vector<NotificationRow> out;
+  for (auto& r : GameData::Instance().notificationDataList) {
+    if (!r) continue;
+    out.push_back({r->TimeDelay(), r->Title(), r->Content(), r->CustomData(), r->Repeat()});
+  }
+  return out;
+}
 
 std::string PackageIdentifier() { return engine::Config::GetString("package_identifier", "com.pairfall.game"); }
 

@@ -4,6 +4,7 @@
 // framework root, the click tone and the view stack.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Component;
@@ -25,6 +26,13 @@ void PlayTone(const std::string& name);
 int ProfileStageCount();
 // The app's package identifier.
 std::string PackageIdentifier();
+struct NotificationRow {
+  int timeDelay = 0;
+  std::string title, content, customData;
+  int repeat = 0;
+};
+// The rows of the notification table, in table order.
+std::vector<NotificationRow> NotificationRows();
 // MD5 of the UTF-8 text as 32 lower-case hexadecimal digits.
 std::string Md5Sum(const std::string& text);
 
