@@ -9,7 +9,7 @@
 class BaseContext {
  public:
   explicit BaseContext(UIType viewType, std::function<void()> closeCallback = nullptr)
-      : viewType_(std::move(viewType)), closeCallback(std::move(closeCallback)) {}
+      : closeCallback(std::move(closeCallback)), viewType_(std::move(viewType)) {}
   virtual ~BaseContext() = default;
 
   const UIType& ViewType() const { return viewType_; }
