@@ -84,6 +84,22 @@ bool SpriteCache::LoadPixels(Sprite& sp) {
   return true;
 }
 
+Sprite* SpriteCache::AddFromMemory(const std::string& key, int width, int height, std::vector<unsigned char> rgba) {
+  auto sp = std::make_unique<Sprite>();
+  sp->path = key;
+  sp->width = width;
+  sp->height = height;
+  sp->texture.width = width;
+  sp->texture.height = height;
+  sp->texture.pixels = std::move(rgba);
+  sp->texture.dirty = true;
+  sp->pixelsLoaded = true;
+  Sprite* raw = sp.get();
+  S().missing.erase(key);
+  S().sprites[key] = std::move(sp);
+  return raw;
+}
+
 void SpriteCache::Clear() {
   S().sprites.clear();
   S().missing.clear();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/ui/UiMesh.h"
 
@@ -29,6 +30,9 @@ class SpriteCache {
   // Loads the pixels (window backend); false when the file cannot be decoded.
   static bool LoadPixels(Sprite& s);
   static void Clear();
+  // A sprite made at run time (a downloaded image): RGBA pixels, rows bottom-up, covering the
+  // whole texture; registered (or replaced) under key so an Image can name it.
+  static Sprite* AddFromMemory(const std::string& key, int width, int height, std::vector<unsigned char> rgba);
 };
 
 }  // namespace engine
