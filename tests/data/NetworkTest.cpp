@@ -36,13 +36,25 @@ TEST(CryptoTest, CipherDigestAndBase64) {
 
 class NetworkTest : public DataTest {
  protected:
+  // What the handlers share with the test. Declared before the server so it outlives the
+  // handler threads, which the server joins when it is destroyed.
+  struct Shared {
+    std::mutex m;
+    std::string contentType, body;
+    int status = 200;
+    bool hang = false;
+    std::atomic<int> requests{0};
+    std::atomic<bool> stop{false};
+  };
+  Shared shared;
   LocalServer server;
 };
 
 TEST_F(NetworkTest, ReadJsonDataSendsTheHeaderAndReportsErrorsAsNull) {
-  std::string contentType;
-  server.server().Get("/ok.json", [&](const httplib::Request& req, httplib::Response& res) {
-    contentType = req.get_header_value("Content-Type");
+  Shared* sh = &shared;
+  server.server().Get("/ok.json", [sh](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard<std::mutex> lock(sh->m);
+    sh->contentType = req.get_header_value("Content-Type");
     res.set_content("[1]", "application/json");
   });
   server.server().Get("/fail.json", [](const httplib::Request&, httplib::Response& res) {
@@ -67,7 +79,10 @@ TEST_F(NetworkTest, ReadJsonDataSendsTheHeaderAndReportsErrorsAsNull) {
   };
   auto ok = run(server.Base() + "/ok.json");
   EXPECT_EQ(ok.body, std::optional<std::string>("[1]"));
-  EXPECT_EQ(contentType, "application/json;charset=utf-8");
+  {
+    std::lock_guard<std::mutex> lock(shared.m);
+    EXPECT_EQ(shared.contentType, "application/json;charset=utf-8");
+  }
   EXPECT_FALSE(run(server.Base() + "/fail.json").body);      // status >= 400
   EXPECT_FALSE(run(server.Base() + "/missing.json").body);   // 404
   EXPECT_FALSE(run("http://127.0.0.1:1/none.json").body);    // refused
@@ -75,15 +90,9 @@ TEST_F(NetworkTest, ReadJsonDataSendsTheHeaderAndReportsErrorsAsNull) {
 }
 
 TEST_F(NetworkTest, RefreshesApplyGoodBodiesAndIgnoreBadOnes) {
-  std::atomic<int> requests{0};
-  std::vector<std::string> order;
-  std::mutex m;
-  server.server().Get(R"(/tables/(.*))", [&](const httplib::Request& req, httplib::Response& res) {
-    {
-      std::lock_guard<std::mutex> lock(m);
-      order.push_back(req.matches[1]);
-    }
-    ++requests;
+  Shared* sh = &shared;
+  server.server().Get(R"(/tables/(.*))", [sh](const httplib::Request& req, httplib::Response& res) {
+    ++sh->requests;
     std::string file = req.matches[1];
     if (file == "AskLives.json") res.set_content("[{\"PlayerName\":\"Ann\"},{\"PlayerName\":\"Bo\"}]", "application/json");
     else if (file == "Team.json") res.set_content("[{\"Member\":\"lots\"}]", "application/json");  // wrong type
@@ -104,16 +113,15 @@ TEST_F(NetworkTest, RefreshesApplyGoodBodiesAndIgnoreBadOnes) {
   EXPECT_EQ(gd.askLivesList[0]->PlayerName(), "Ann");
   EXPECT_EQ(gd.stageDataList[0]->CorrectData(), 3);
   EXPECT_TRUE(PumpUntil([&] { return gd.rankTeamList[0]->TeamNames() == "Late"; }));
-  EXPECT_EQ(requests.load(), 16);
-  EXPECT_EQ(order.size(), 16u);
+  EXPECT_EQ(shared.requests.load(), 16);
   EXPECT_EQ(ReadText(RecordFile("Team_0")), team0);  // the bad body applied nothing
   EXPECT_EQ(gd.teamRankList[0]->TeamName(), "0");
 }
 
 TEST_F(NetworkTest, AServerThatNeverAnswersChangesNothing) {
-  std::atomic<bool> stop{false};
-  server.server().Get(R"(/tables/(.*))", [&](const httplib::Request&, httplib::Response& res) {
-    while (!stop) std::this_thread::sleep_for(10ms);
+  Shared* sh = &shared;
+  server.server().Get(R"(/tables/(.*))", [sh](const httplib::Request&, httplib::Response& res) {
+    while (!sh->stop) std::this_thread::sleep_for(10ms);
     res.set_content("[{\"PlayerName\":\"Late\"}]", "application/json");
   });
   server.Start();
@@ -126,7 +134,7 @@ TEST_F(NetworkTest, AServerThatNeverAnswersChangesNothing) {
   EXPECT_EQ(gd.askLivesList[0]->PlayerName(), "0");
   EXPECT_GT(engine::net::Http::InFlight(), 0);
   engine::net::Http::CancelAll();
-  stop = true;
+  shared.stop = true;
 }
 
 class TimeServiceTest : public NetworkTest {
@@ -149,10 +157,13 @@ class TimeServiceTest : public NetworkTest {
 };
 
 TEST_F(TimeServiceTest, BodiesAndFailures) {
-  std::string body;
-  int status = 200;
-  bool hang = false;
-  server.server().Get("/times.php", [&](const httplib::Request&, httplib::Response& res) {
+  Shared* sh = &shared;
+  server.server().Get("/times.php", [sh](const httplib::Request&, httplib::Response& res) {
+    std::unique_lock<std::mutex> lock(sh->m);
+    bool hang = sh->hang;
+    std::string body = sh->body;
+    int status = sh->status;
+    lock.unlock();
     if (hang) std::this_thread::sleep_for(1500ms);
     res.status = status;
     res.set_content(body, "text/plain");
@@ -176,9 +187,12 @@ TEST_F(TimeServiceTest, BodiesAndFailures) {
   };
   for (auto& c : cases) {
     TimeManager::Instance().Reset();
-    body = c.body;
-    status = c.status;
-    hang = c.hang;
+    {
+      std::lock_guard<std::mutex> lock(shared.m);
+      shared.body = c.body;
+      shared.status = c.status;
+      shared.hang = c.hang;
+    }
     RunInit();
     auto& tm = TimeManager::Instance();
     EXPECT_EQ(tm.fromService, c.fromService) << c.body;
