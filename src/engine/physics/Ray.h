@@ -1,0 +1,13 @@
+#pragma once
+// A ray in world space. Cameras build it through a screen point; physics casts it.
+#include <glm/glm.hpp>
+
+namespace engine {
+
+struct Ray {
+  glm::vec3 origin{0.0f};
+  glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
+  glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+}  // namespace engine
