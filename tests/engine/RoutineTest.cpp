@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -151,4 +152,33 @@ TEST_F(RoutineTest, EndOfFrameResumesAfterLateUpdateInTheSameFrame) {
   ASSERT_EQ(order.size(), 2u);
   EXPECT_EQ(order[0], "late-update");
   EXPECT_EQ(order[1], "end-of-frame");
+}
+
+namespace {
+Routine HoldsWhileWaiting(std::weak_ptr<int>* seen, int* stage) {
+  auto shared = std::make_shared<int>(5);
+  *seen = shared;
+  auto copy = shared;
+  co_await Until([copy] { return *copy == 5; });
+  *stage = 1;
+  co_await NextFrame();
+  *stage = 2;
+}
+}  // namespace
+
+TEST_F(RoutineTest, ConditionReleasesWhatItCapturedAndFrameEndsCleanly) {
+  auto* h = GameObject::Create("host")->AddComponent<Host>();
+  std::weak_ptr<int> seen;
+  int stage = 0;
+  h->StartRoutine(HoldsWhileWaiting(&seen, &stage));
+  EXPECT_EQ(seen.use_count(), 3);  // two locals and the waiting condition
+  Frames(1);
+  EXPECT_EQ(stage, 1);
+  EXPECT_EQ(seen.use_count(), 2);  // the condition let go once it held
+  Frames(2);
+  EXPECT_EQ(stage, 2);
+  EXPECT_TRUE(seen.expired());
+  // A routine stopped while it waits on a condition frees everything too.
+  h->StartRoutine(HoldsWhileWaiting(&seen, &stage)).Stop();
+  EXPECT_TRUE(seen.expired());
 }

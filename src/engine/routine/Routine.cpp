@@ -116,6 +116,7 @@ void Pass(bool endOfFrame) {
     bool isEof = p.wait == WaitKind::EndOfFrame;
     if (isEof != endOfFrame) continue;
     if (!isEof && !Ready(p)) continue;
+    p.pred = nullptr;  // release what the condition held before the body goes on
     Step(e);
   }
   --s.depth;
@@ -128,7 +129,13 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
   auto& p = h.promise();
   p.wait = kind;
   p.suspendFrame = Time::frameCount();
-  p.pred = std::move(pred);
+  if (pred) {
+    p.pred = std::move(*pred);
+    delete pred;
+    pred = nullptr;
+  } else {
+    p.pred = nullptr;
+  }
   if (kind == WaitKind::GameSeconds) p.until = Time::time() + amount;
   if (kind == WaitKind::RealSeconds) p.until = Time::realtimeSinceStartup() + amount;
 }

@@ -63,10 +63,12 @@ class RoutineHandle {
   uint64_t id_ = 0;
 };
 
+// Kept trivially copyable: the compiler may copy or destroy an awaiter temporary more than
+// once, so a predicate rides along as an owning raw pointer that await_suspend takes over.
 struct WaitAwaiter {
   WaitKind kind;
   double amount = 0;
-  std::function<bool()> pred;
+  std::function<bool()>* pred = nullptr;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h);
   void await_resume() const noexcept {}
@@ -76,7 +78,9 @@ inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame}; }
 inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame}; }
 inline WaitAwaiter Seconds(double t) { return {WaitKind::GameSeconds, t}; }
 inline WaitAwaiter RealSeconds(double t) { return {WaitKind::RealSeconds, t}; }
-inline WaitAwaiter Until(std::function<bool()> pred) { return {WaitKind::Until, 0, std::move(pred)}; }
+inline WaitAwaiter Until(std::function<bool()> pred) {
+  return {WaitKind::Until, 0, new std::function<bool()>(std::move(pred))};
+}
 inline WaitAwaiter WaitRoutine(RoutineHandle h) {
   return Until([h] { return !h.IsRunning(); });
 }
