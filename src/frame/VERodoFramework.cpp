@@ -10,6 +10,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/settings/Settings.h"
 #include "frame/BootStages.h"
+#include "services/AdsPosition.h"
+#include "services/LTLocalization.h"
+#include "services/PluginManager.h"
+#include "ui/ContextManager.h"
+#include "ui/UIManager.h"
+#include "ui/ViewContexts.h"
 
 PAIRFALL_COMPONENT_NAMED(VERodo::VERodoFramework, "VERodoFramework")
 
@@ -69,12 +75,14 @@ void VERodoFramework::Update() {
   if (!engine::Input::BackKeyDown()) return;
   engine::Scene* s = engine::SceneManager::GetActiveScene();
   if (!s || s->name() != "Home") return;
-  if (isQuitDialogOpen && isQuitDialogOpen()) {
-    if (closeTopDialog) closeTopDialog();
+  // The quit question already open: the back key closes it instead of asking twice.
+  if (UIManager::Instance().GetCachedUI(UIType("View/SimpleDialogView", true))) {
+    ContextManager::Instance().Pop();
     return;
   }
-  if (openQuitDialog) openQuitDialog();
-  else engine::log::Warn("FRAMEWORK: back key on Home but no quit question is available");
+  PluginManager::Instance().RequestInterstitial(AdsPosition::GameEnd);
+  ContextManager::Instance().Push(
+      std::make_shared<SimpleDialogViewContext>(LTLocalization::GetText("1000"), [] { QuitApplication(); }));
 }
 
 void VERodoFramework::QuitApplication() {

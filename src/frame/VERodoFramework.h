@@ -25,10 +25,6 @@ class VERodoFramework : public engine::Component {
   void Update() override;
   void OnDestroy() override;
 
-  // What the back key does on the home screen; set by the dialogs that own the quit question.
-  static inline std::function<bool()> isQuitDialogOpen;
-  static inline std::function<void()> closeTopDialog;
-  static inline std::function<void()> openQuitDialog;
   // Ends the process through the native host (any immediate exit on this platform).
   static void QuitApplication();
 

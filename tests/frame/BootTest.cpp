@@ -177,3 +177,18 @@ TEST_F(CurtainTest, PercentLoadedFollowsTheOperationAndTheFirstChangeUnloadsNoth
   ASSERT_TRUE(RunUntil([&] { return finished; }, 30));
   EXPECT_TRUE(s->IsDone());
 }
+
+TEST_F(CurtainTest, BackKeyAsksToQuitOnlyOnTheHomeScreen) {
+  VERodoFramework::Instance();
+  engine::log::Capture cap;
+  engine::SceneManager::LoadScene(2);
+  engine::Input::FeedKey(engine::Key::Back);
+  Frames(1);
+  EXPECT_FALSE(cap.Contains("View/SimpleDialogView"));
+  engine::SceneManager::LoadScene(1);
+  engine::Input::FeedKey(engine::Key::Back);
+  Frames(1);
+  // The quit question's template belongs to the settings dialogs; until it exists the push
+  // reports the missing template and nothing else happens.
+  EXPECT_TRUE(cap.Contains("View/SimpleDialogView"));
+}
