@@ -3,6 +3,7 @@
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "ui/Gallery.h"
 
 namespace {
 GameEntryOptions g_opts;
@@ -17,6 +18,7 @@ void AddGameFlags(CLI::App& cli, GameEntryOptions& o) {
 
 int StartGame(const GameEntryOptions& opts) {
   g_opts = opts;
+  if (opts.gallery) return StartGallery();
   if (engine::SceneManager::SceneCountInBuildSettings() == 0) {
     engine::log::Error("APP: no scenes in the build list; cannot start");
     return 1;

@@ -23,7 +23,12 @@ void ContextManager::Push(const ContextPtr& next) {
   BaseView* belowView = below ? ViewOf(UIManager::Instance().GetCachedUI(below->ViewType())) : nullptr;
   if (belowView) belowView->OnPause(below);
   stack_.push_back(next);
-  BaseView* view = ViewOf(UIManager::Instance().GetSingleUI(next->ViewType()));
+  engine::GameObject* go = UIManager::Instance().GetSingleUI(next->ViewType());
+  BaseView* view = ViewOf(go);
+  if (go && !view) {
+    engine::log::Error("UI: template {} has no view component", next->ViewType().ToString());
+    UIManager::Instance().DestroySingleUI(next->ViewType());
+  }
   if (!view) {
     // No view was made: the context must not stay, and the covered view comes back.
     stack_.erase(std::find(stack_.begin(), stack_.end(), next));

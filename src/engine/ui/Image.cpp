@@ -146,16 +146,20 @@ void Image::Populate(UiDrawContext& ctx) {
   if (type == ImageType::Filled) {
     float a = std::clamp(fillAmount, 0.0f, 1.0f);
     if (a <= 0) return;
+    bool sliced = sp && sp->HasBorder();
     if (fillMethod == FillMethod::Horizontal) {
       Rect part = r;
       part.width = r.width * a;
       if (fillOrigin == 1) part.x = r.x + r.width - part.width;
-      AddSub(ctx, tex, r, part, col);
+      // A sprite with borders keeps its rounded ends at the fill edge (progress bars).
+      if (sliced) Sliced(ctx, *sp, part, col, fillCenter);
+      else AddSub(ctx, tex, r, part, col);
     } else if (fillMethod == FillMethod::Vertical) {
       Rect part = r;
       part.height = r.height * a;
       if (fillOrigin == 1) part.y = r.y + r.height - part.height;
-      AddSub(ctx, tex, r, part, col);
+      if (sliced) Sliced(ctx, *sp, part, col, fillCenter);
+      else AddSub(ctx, tex, r, part, col);
     } else if (a >= 1) {
       AddSub(ctx, tex, r, r, col);
     } else {
