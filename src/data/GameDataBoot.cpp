@@ -13,7 +13,10 @@
 
 namespace {
 engine::Routine HoldBoot() {
-  while (true) co_await engine::NextFrame();
+  while (true) {
+    engine::WaitAwaiter next = engine::NextFrame();
+    co_await next;
+  }
 }
 
 engine::RoutineHandle StopBoot(engine::GameObject* root, const std::string& why) {

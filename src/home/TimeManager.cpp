@@ -65,9 +65,10 @@ engine::Routine TimeManager::Init() {
   engine::net::HttpRequest req;
   req.url = tm.timeUrl;
   req.timeoutSeconds = requestTimeoutSeconds;
-  engine::net::HttpCall::Guard guard{engine::net::HttpCall::Start(std::move(req))};
-  auto call = guard.call;
-  co_await engine::Until([call] { return call->done; });
+  std::shared_ptr<engine::net::HttpCall> call = engine::net::HttpCall::Start(std::move(req));
+  engine::net::HttpCall::Guard guard(call);
+  engine::WaitAwaiter wait = engine::Until([call] { return call->done; });
+  co_await wait;
   int64_t utc = 0;
   if (call->response.ok && ParseServiceBody(call->response.body, utc)) {
     tm.timeStamp = utc + engine::Device::UtcOffsetSeconds();

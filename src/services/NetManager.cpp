@@ -35,9 +35,11 @@ engine::Routine NetManager::ReadJsonData(std::string url, JsonCallback finishCal
   req.url = std::move(url);
   req.headers.emplace_back("Content-Type", "application/json;charset=utf-8");
   req.timeoutSeconds = kTimeoutSeconds;
-  engine::net::HttpCall::Guard guard{engine::net::HttpCall::Start(std::move(req))};
-  auto call = guard.call;
-  co_await engine::Until([call] { return call->done; });
+  std::shared_ptr<engine::net::HttpCall> call = engine::net::HttpCall::Start(std::move(req));
+  engine::net::HttpCall::Guard guard(call);
+  // A named awaiter: no temporary lives across the suspension (the routine may be destroyed there).
+  engine::WaitAwaiter wait = engine::Until([call] { return call->done; });
+  co_await wait;
   std::optional<std::string> body;
   if (call->response.ok) body = std::move(call->response.body);
   call->response = {};

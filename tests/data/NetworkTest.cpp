@@ -113,6 +113,7 @@ TEST_F(NetworkTest, RefreshesApplyGoodBodiesAndIgnoreBadOnes) {
   EXPECT_EQ(gd.askLivesList[0]->PlayerName(), "Ann");
   EXPECT_EQ(gd.stageDataList[0]->CorrectData(), 3);
   EXPECT_TRUE(PumpUntil([&] { return gd.rankTeamList[0]->TeamNames() == "Late"; }));
+  EXPECT_TRUE(PumpUntil([&] { return shared.requests.load() == 16; }));
   EXPECT_EQ(shared.requests.load(), 16);
   EXPECT_EQ(ReadText(RecordFile("Team_0")), team0);  // the bad body applied nothing
   EXPECT_EQ(gd.teamRankList[0]->TeamName(), "0");

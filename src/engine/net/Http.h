@@ -50,9 +50,13 @@ struct HttpCall {
   uint64_t id = 0;
   static std::shared_ptr<HttpCall> Start(HttpRequest request);
   // Cancels the transfer if the routine holding the guard ends before it completes.
-  struct Guard {
-    std::shared_ptr<HttpCall> call;
+  class Guard {
+   public:
+    explicit Guard(std::shared_ptr<HttpCall> c) : call(std::move(c)) {}
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
     ~Guard();
+    std::shared_ptr<HttpCall> call;
   };
 };
 
