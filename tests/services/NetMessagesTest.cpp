@@ -78,7 +78,7 @@ class NetMessagesTest : public ServicesTest {
 
 TEST_F(NetMessagesTest, AuthIsSignedOverTheSentBytesAndStoresTheServerToken) {
   net->Auth("fb-1");
-  ASSERT_TRUE(RunUntil([&] { return Answered(); }, 600));
+  ASSERT_TRUE(WaitReal([&] { return Answered(); }));
   EXPECT_EQ(lastBody, R"({"name":"AuthRequest","DeviceId":")" + engine::crypto::Md5Hex("device-1") +
                           R"(","FacebookId":"fb-1","GameId":"com.pairfall.game","Table":null})");
   EXPECT_EQ(lastTokenHeader, Msg::RequestToken(lastBody, NetManager::key()));
@@ -93,7 +93,7 @@ TEST_F(NetMessagesTest, AuthIsSignedOverTheSentBytesAndStoresTheServerToken) {
   rc.Code = "42";
   net->SendMessage(rc);
   users.clear();
-  ASSERT_TRUE(RunUntil([&] { return Answered(); }, 600));
+  ASSERT_TRUE(WaitReal([&] { return Answered(); }));
   EXPECT_EQ(lastTokenHeader, "server-token-1");
   EXPECT_EQ(lastBody, R"({"name":"RequestCode","UserId":"u7","Code":"42"})");
 }
@@ -122,7 +122,7 @@ TEST_F(NetMessagesTest, RepliesAndFailuresGiveTheirResultCodes) {
     replyBody = c.body;
     replyStatus = c.status;
     net->PostData("{}", c.url.empty() ? http.Url("/data") : c.url, "t");
-    RunUntil([&] { return Answered(); }, 120);
+    WaitReal([&] { return Answered(); }, 2);
     Frames(2);
     EXPECT_EQ(codes, c.codes);
     EXPECT_EQ(users.size(), c.users);
@@ -149,7 +149,7 @@ TEST_F(NetMessagesTest, HandlersAreRemovedByIdAndDispatchWalksACopy) {
 TEST_F(NetMessagesTest, SecretsNeverReachTheLog) {
   engine::log::Capture log;
   net->Auth("fb-1");
-  ASSERT_TRUE(RunUntil([&] { return Answered(); }, 600));
+  ASSERT_TRUE(WaitReal([&] { return Answered(); }));
   for (auto& line : log.Lines()) {
     EXPECT_EQ(line.text.find(NetManager::key()), std::string::npos) << line.text;
     EXPECT_EQ(line.text.find("server-token-1"), std::string::npos) << line.text;
@@ -191,7 +191,7 @@ TEST_F(NetSpriteTest, DownloadsSetTheSpriteAndFillTheCache) {
   m.AddSpriteToImage(http.Url("/avatar.png"), b);  // not cached yet: downloads again
   m.AddSpriteToImage(http.Url("/avatar.png"), gone);
   engine::DestroyImmediate(gone->gameObject());
-  ASSERT_TRUE(RunUntil([&] { return !a->sprite.empty() && !b->sprite.empty(); }, 600));
+  ASSERT_TRUE(WaitReal([&] { return !a->sprite.empty() && !b->sprite.empty(); }));
   EXPECT_EQ(hits.load(), 3);
   engine::Sprite* sp = a->GetSprite();
   ASSERT_NE(sp, nullptr);
@@ -209,7 +209,7 @@ TEST_F(NetSpriteTest, ABodyThatIsNotAnImageIsLoggedAndCallsNothing) {
   int calls = 0;
   NetSpriteManager::Instance().GetOnlineSprite(http.Url("/notimage.png"), [&](engine::Sprite*) { ++calls; });
   NetSpriteManager::Instance().GetOnlineSprite(http.Url("/missing.png"), [&](engine::Sprite*) { ++calls; });
-  ASSERT_TRUE(RunUntil([&] { return log.Contains("is not an image") && log.Contains("failed"); }, 600));
+  ASSERT_TRUE(WaitReal([&] { return log.Contains("is not an image") && log.Contains("failed"); }));
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(NetSpriteManager::Instance().netSpriteDictionary.empty());
 }
@@ -223,7 +223,7 @@ TEST_F(NetSpriteTest, ARendererDestroyedDuringTheDownloadIsLeftAlone) {
   NetSpriteManager::Instance().AddSpriteToSpriteRenderer(http.Url("/avatar.png"), r);
   NetSpriteManager::Instance().AddSpriteToImage(http.Url("/avatar.png"), img);
   engine::DestroyImmediate(r->gameObject());
-  ASSERT_TRUE(RunUntil([&] { return !img->sprite.empty(); }, 600));
+  ASSERT_TRUE(WaitReal([&] { return !img->sprite.empty(); }));
   Frames(2);
   SUCCEED();
 }

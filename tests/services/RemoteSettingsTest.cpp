@@ -31,7 +31,7 @@ TEST_F(RemoteSettingsTest, RemoteValuesAreAppliedAndStoredForTheNextStart) {
   RemoteData& d = RemoteData::Instance();
   EXPECT_EQ(d.start, 0);  // stored defaults before the answer
   EXPECT_EQ(d.middle, 100);
-  ASSERT_TRUE(RunUntil([&] { return log.Contains("New settings loaded"); }, 600));
+  ASSERT_TRUE(WaitReal([&] { return log.Contains("New settings loaded"); }));
   EXPECT_TRUE(log.Contains("-----------New settings loaded this session; update values accordingly."));
   EXPECT_EQ(d.start, 40);
   EXPECT_EQ(d.middle, 30);
@@ -47,7 +47,7 @@ TEST_F(RemoteSettingsTest, RemoteValuesAreAppliedAndStoredForTheNextStart) {
   log.Clear();
   RemoteData& again = RemoteData::Instance();
   EXPECT_EQ(again.end, 20);
-  ASSERT_TRUE(RunUntil([&] { return log.Contains("No settings loaded"); }, 60));
+  ASSERT_TRUE(WaitReal([&] { return log.Contains("No settings loaded"); }));
   EXPECT_TRUE(log.Contains("-----------No settings loaded this session; using cached values from a previous session."));
   EXPECT_EQ(again.end, 20);
   engine::Device::SetOffline(false);
@@ -57,7 +57,7 @@ TEST_F(RemoteSettingsTest, NothingEverFetchedReportsDefaults) {
   engine::log::Capture log;
   Set("remote_settings_url", http.Url("/missing"));
   RemoteData& d = RemoteData::Instance();
-  ASSERT_TRUE(RunUntil([&] { return log.Contains("No settings loaded"); }, 600));
+  ASSERT_TRUE(WaitReal([&] { return log.Contains("No settings loaded"); }));
   EXPECT_TRUE(log.Contains("-----------No settings loaded this session; using default values."));
   EXPECT_EQ(d.start, 0);
   EXPECT_FALSE(engine::Settings::HasKey("remote_data_start"));
@@ -67,7 +67,7 @@ TEST_F(RemoteSettingsTest, ANonIntegerValueKeepsItsDefaultAndIsLogged) {
   body = R"({"end":"often","ads_interval":12.5,"ads_count":7})";
   engine::log::Capture log;
   RemoteData& d = RemoteData::Instance();
-  ASSERT_TRUE(RunUntil([&] { return log.Contains("New settings loaded"); }, 600));
+  ASSERT_TRUE(WaitReal([&] { return log.Contains("New settings loaded"); }));
   EXPECT_EQ(d.end, 100);
   EXPECT_EQ(d.ads_interval, 60);
   EXPECT_EQ(d.ads_count, 7);
@@ -80,7 +80,7 @@ TEST_F(RemoteSettingsTest, AReplyThatIsNotAnObjectFallsBack) {
   body = "<html>maintenance</html>";
   engine::log::Capture log;
   RemoteData::Instance();
-  ASSERT_TRUE(RunUntil([&] { return log.Contains("No settings loaded"); }, 600));
+  ASSERT_TRUE(WaitReal([&] { return log.Contains("No settings loaded"); }));
   EXPECT_TRUE(log.Contains("REMOTE: settings reply is not a JSON object; ignored"));
   EXPECT_TRUE(log.Contains("using default values."));
 }

@@ -1,6 +1,10 @@
 #include "services/ServicesFixture.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/Random.h"
+#include "home/TimeManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AdsSdk.h"
 #include "engine/platform/Attribution.h"
@@ -16,7 +20,18 @@ void ServicesTest::SetUp() {
   EngineTest::SetUp();
   engine::Config::Set("remote_settings_url", "");
   engine::Config::Set("ads_load_latency", "0.5");
+  TimeManager::Instance().timeStamp = 1'800'000'000;  // server time runs on unscaled time
   ResetSdk();
+}
+
+bool ServicesTest::WaitReal(const std::function<bool()>& pred, double seconds) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (pred()) return true;
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return pred();
 }
 
 void ServicesTest::ResetSdk() {
@@ -35,5 +50,6 @@ void ServicesTest::TearDown() {
   engine::Random::ClearSequence();
   engine::Time::SetTimeScale(1);
   engine::Config::Reload();
+  TimeManager::Instance().Reset();
   EngineTest::TearDown();
 }

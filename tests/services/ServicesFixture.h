@@ -16,4 +16,7 @@ class ServicesTest : public EngineTest {
   static void Set(const std::string& key, const std::string& value) { engine::Config::Set(key, value); }
   // Re-reads the scripted SDK settings after Set.
   static void ResetSdk();
+  // Runs frames until pred holds, for at most the given real seconds (network answers take
+  // real time; frames at the fixed step run much faster).
+  bool WaitReal(const std::function<bool()>& pred, double seconds = 10);
 };

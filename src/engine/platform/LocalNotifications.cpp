@@ -76,7 +76,9 @@ void LocalNotifications::Schedule(const std::vector<ScheduledNotification>& batc
 
 void LocalNotifications::CancelAll() {
   std::error_code ec;
-  if (std::filesystem::exists(File(), ec)) WriteFile({});
+  if (!std::filesystem::exists(File(), ec)) return;
+  ReadFile();  // a damaged file is reported and kept aside before it is replaced
+  WriteFile({});
 }
 
 std::vector<ScheduledNotification> LocalNotifications::Pending() { return ReadFile(); }
