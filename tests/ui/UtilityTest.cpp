@@ -133,7 +133,7 @@ TEST_F(UtilityScene, ANewToastStopsTheRunningOneAndRestoresTheLabel) {
   // The overlay lives on the framework root, which survives scene loads.
   EXPECT_EQ(toast->gameObject()->scene(), &engine::World::DontDestroyScene());
   engine::Text* label = toast->txt.Get();
-  label->color = {0, 0, 0, 1};
+  const glm::vec4 before{0.196f, 0.196f, 0.196f, 1.0f};  // the label's own colour
   Frames(10);
   VERodo::ShowToast::Show("second", 1);
   EXPECT_EQ(label->text, "second");
@@ -142,7 +142,7 @@ TEST_F(UtilityScene, ANewToastStopsTheRunningOneAndRestoresTheLabel) {
   Frames(120);
   EXPECT_FALSE(toast->showing());
   EXPECT_FALSE(label->enabled());
-  EXPECT_EQ(label->color, glm::vec4(0, 0, 0, 1));
+  EXPECT_EQ(label->color, before);
 }
 
 TEST(UtilityExtensions, Dictionaries) {

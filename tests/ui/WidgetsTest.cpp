@@ -223,6 +223,7 @@ TEST_F(Widgets, FilledAndSlicedImagesBuildTheirQuads) {
   EXPECT_GT(mesh.indices().size(), 0u);
   img->type = engine::ImageType::Sliced;
   img->sprite = "Sprite/panel";
+  g->GetComponent<engine::RectTransform>()->SetSizeDelta({400, 200});
   engine::UiRenderer::BuildDrawList(mesh);
   EXPECT_EQ(mesh.QuadCount(), 9);
 }

@@ -42,6 +42,8 @@ Sprite* SpriteCache::Get(std::string_view path) {
   if (auto it = s.sprites.find(path); it != s.sprites.end()) return it->second.get();
   if (s.missing.count(path)) return nullptr;
   auto file = Resources::Resolve(path, {".png"});
+  // Templates may name a sprite without its folder ("panel" for "Sprite/panel").
+  if (!file && path.rfind("Sprite/", 0) != 0) file = Resources::Resolve("Sprite/" + std::string(path), {".png"});
   int w = 0, h = 0, n = 0;
   if (!file || !stbi_info(file->c_str(), &w, &h, &n)) {
     log::Error("SPRITE: no sprite {}", path);
@@ -69,6 +71,7 @@ bool SpriteCache::LoadPixels(Sprite& sp) {
   if (sp.pixelsLoaded) return !sp.texture.pixels.empty();
   sp.pixelsLoaded = true;
   auto file = Resources::Resolve(sp.path, {".png"});
+  if (!file && sp.path.rfind("Sprite/", 0) != 0) file = Resources::Resolve("Sprite/" + sp.path, {".png"});
   int w = 0, h = 0, n = 0;
   stbi_set_flip_vertically_on_load(1);  // uv (0, 0) is the bottom-left
   unsigned char* px = file ? stbi_load(file->c_str(), &w, &h, &n, 4) : nullptr;
