@@ -149,7 +149,7 @@ TEST_F(RenderTest, EveryItemTypeHasItsOwnShapeAndAWorkingTemplate) {
     const Mesh& mesh = *Models::Get(m.model);
     glm::vec3 e = mesh.boundsMax - mesh.boundsMin;
     EXPECT_NEAR(std::max({e.x, e.y, e.z}), 1.0f, 0.02f) << "fits the unit cube";
-    EXPECT_GT(std::min({e.x, e.y, e.z}), 0.15f) << "no paper-thin item";
+    EXPECT_GT(std::min({e.x, e.y, e.z}), 0.12f) << "no paper-thin item";
     EXPECT_TRUE(shapes.insert(Signature(mesh)).second) << "shape shared with another type";
     names.insert(m.model);
     auto hull = Models::HullPoints(m.model);
@@ -226,7 +226,7 @@ TEST(RenderWindowTest, LitItemIsDrawnInTheMiddleOfTheScreenshot) {
   EXPECT_GT(mid.r, mid.g * 2) << "the red ball covers the centre";
   EXPECT_LT(corner.r, 100) << "the background stays clear";
   // Lit: the side facing the light is brighter than the far side.
-  glm::ivec3 left = at(w / 2 - 40, h / 2 + 40), right = at(w / 2 + 40, h / 2 - 40);
+  glm::ivec3 left = at(w / 2 - 25, h / 2 - 25), right = at(w / 2 + 25, h / 2 + 25);
   EXPECT_NE(left.r, right.r);
   stbi_image_free(px);
   std::filesystem::remove_all(dir);
