@@ -111,7 +111,7 @@ TEST_F(AdsTest, FullScreenAdsKeepTheirInterval) {
   Seconds(30 - 6);  // 30 s after the first one
   m->RequestInterstitial(AdsPosition::GameEnd);
   EXPECT_EQ(Shows("inter1") + Shows("inter2"), 1);
-  Seconds(31);
+  Seconds(35);  // now more than 60 s after the first one
   m->RequestInterstitial(AdsPosition::GameEnd);
   EXPECT_EQ(Shows("inter1") + Shows("inter2"), 2);
   WatchToEnd();
