@@ -103,7 +103,6 @@ void LoopScrollView::OnScroll() {
   if (!c || !view || itemList_.empty()) return;
   glm::vec2 vs = view->size();
   float pos = GetScrollPosition();
-  int p = itemCountPerUnit;
   int n = int(itemList_.size());
   // Recycle until every item is inside the view and its margin.
   for (int guard = 0; guard < n * 4; ++guard) {

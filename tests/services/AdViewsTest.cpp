@@ -215,7 +215,9 @@ TEST_F(RateTest, SubmittingByStarsAndCashOut) {
     if (c.stars) {
       auto* lit = v->stars[c.stars - 1].Get()->GetComponent<engine::Image>();
       EXPECT_EQ(lit->sprite, "Sprite/star");
-      if (c.stars < 5) EXPECT_EQ(v->stars[c.stars].Get()->GetComponent<engine::Image>()->sprite, "Sprite/star_empty");
+      if (c.stars < 5) {
+        EXPECT_EQ(v->stars[c.stars].Get()->GetComponent<engine::Image>()->sprite, "Sprite/star_empty");
+      }
     }
     v->rateBtn->onClick.Invoke();
     EXPECT_EQ(ContextManager::Instance().HaveActiveWindow(), c.open);
