@@ -15,8 +15,8 @@
 PAIRFALL_COMPONENT(AutoPlayer)
 
 namespace {
-constexpr int kDragFrames = 16;
-constexpr int kHoldFrames = 24;
+constexpr int kDragFrames = 10;
+constexpr int kHoldFrames = 12;
 constexpr int kWaitLimit = 90;
 
 glm::vec2 ScreenOf(Item* it) { return field::WorldToScreen(it->transform().position()); }
@@ -39,10 +39,13 @@ Item* AutoPlayer::ChooseItem() const {
   std::vector<Item*> items = gc->LiveItems();
   std::vector<Item*> tray = mc ? mc->Items() : std::vector<Item*>{};
   auto idle = [](Item* it) { return it->itemState != ItemState::MERGEREADY; };
-  if (tray.size() == 1) {
+  Item* waiting = tray.size() == 1 ? tray[0] : nullptr;
+  if (!waiting && dropped_ && gc->IsInList(dropped_.Get()) && dropped_->itemState != ItemState::MERGEREADY)
+    waiting = dropped_.Get();  // still falling onto the tray
+  if (waiting) {
     for (Item* it : items)
-      if (it != tray[0] && it->id == tray[0]->id && idle(it) && Touchable(it)) return it;
-    return nullptr;  // partner hidden: wait for the heap to move, or stir below
+      if (it != waiting && it->id == waiting->id && idle(it) && Touchable(it)) return it;
+    return nullptr;  // partner hidden: wait for the heap to move
   }
   Item* fallback = nullptr;
   for (Item* a : items) {
@@ -66,7 +69,7 @@ void AutoPlayer::Update() {
     bool settled = !w || w->isSettlementOver || gsm->currTarget > 0;
     if (!reported_ && settled) {
       reported_ = true;
-      bool won = gc->ItemCountOnField() <= 1;
+      bool won = gsm->IsWon();
       engine::log::Info("AUTOPLAY: level {}", won ? "won" : "lost");
       if (quitWhenOver && engine::App::IsHeadless()) engine::App::Quit(won ? 0 : 1);
     }
@@ -100,7 +103,10 @@ void AutoPlayer::Update() {
       if (++step_ == kHoldFrames) engine::Input::FeedMove(kFinger, to_ + glm::vec2(0.5f, 0));
       if (step_ > kHoldFrames) {
         engine::Input::FeedUp(kFinger, to_ + glm::vec2(0.5f, 0));
-        phase_ = Phase::Wait;
+        // The first of a pair falls while its partner is fetched; the second is waited for.
+        bool second = dropped_ && dropped_.Get() != target_.Get() && dropped_->id == target_->id;
+        dropped_ = second ? engine::Handle<Item>() : target_;
+        phase_ = second ? Phase::Wait : Phase::Choose;
         waited_ = 0;
       }
       return;

@@ -23,6 +23,7 @@ class AutoPlayer : public engine::Component {
   enum class Phase { Choose, Drag, Hold, Release, Wait };
   Phase phase_ = Phase::Choose;
   engine::Handle<Item> target_;
+  engine::Handle<Item> dropped_;  // the first of a pair, released and not yet landed
   glm::vec2 from_{0}, to_{0};
   int step_ = 0;
   int waited_ = 0;

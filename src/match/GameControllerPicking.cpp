@@ -20,8 +20,6 @@ void GameController::Update() {
     const engine::Touch& t = engine::Input::GetTouch(i);
     glm::vec3 pos(t.position, 0.0f);
     if (currFingerId == -1 || t.fingerId == currFingerId) touchPosition = pos;
-    if (t.fingerId == currFingerId && t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Canceled)
-      holderDown = true;
     if (engine::EventSystem::IsPointerOverGameObject(0)) {
       TouchUp(pos, t.fingerId);
       return;
@@ -40,6 +38,11 @@ void GameController::Update() {
       default:
         break;
     }
+  }
+  for (int i = 0; i < engine::Input::touchCount(); ++i) {
+    const engine::Touch& t = engine::Input::GetTouch(i);
+    if (t.fingerId == currFingerId && t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Canceled)
+      holderDown = true;
   }
   // A hold whose finger is gone (lost between frames) is released, so picking never locks.
   if (currentItem && currFingerId != -1 && !holderDown) TouchUp(touchPosition, currFingerId);

@@ -208,6 +208,7 @@ void GameSceneManager::Calculate() {
 void GameSceneManager::GameWin() {
   if (levelOver_) return;
   levelOver_ = true;
+  won_ = true;
   isGoing = false;
   if (GameController* c = gameController.Get()) c->OnGameWin();
   StartRoutine(SettlementRoutine());

@@ -53,6 +53,7 @@ class GameSceneManager : public engine::Component {
   // Play may only be set going again while the level is not over (a revive clears that).
   void SetGoing(bool going);
   bool IsLevelOver() const { return levelOver_; }
+  bool IsWon() const { return won_; }
   // A merge or tip has taken field items and has not scored yet.
   void BeginPendingScore() { ++pendingScores_; }
   int PendingScores() const { return pendingScores_; }
@@ -67,7 +68,8 @@ class GameSceneManager : public engine::Component {
   void WinSettlementProfile();
   void FailSettlementProfile();
   bool levelOver_ = false;
-  bool timeUp_ = false;  // over by the clock: a revive may still follow
+  bool timeUp_ = false;
+  bool won_ = false;  // over by the clock: a revive may still follow
   int pendingScores_ = 0;
   engine::RoutineHandle iceRoutine_;
   static inline engine::Handle<GameSceneManager> instance_;

@@ -61,7 +61,9 @@ void MatchTest::StartLevel(int stageCount, bool waitForPlay) {
   P().SetStageCount(stageCount);
   engine::SceneManager::LoadScene(2);
   ASSERT_TRUE(RunUntil([] { return GameController::Instance() && GameController::Instance()->isBornOver; }, 120));
-  if (waitForPlay) ASSERT_TRUE(RunUntil([] { return GameSceneManager::Instance()->isGoing; }, 400));
+  if (waitForPlay) {
+    ASSERT_TRUE(RunUntil([] { return GameSceneManager::Instance()->isGoing; }, 400));
+  }
 }
 
 glm::vec2 MatchTest::ScreenOf(Item* item) { return field::WorldToScreen(item->transform().position()); }

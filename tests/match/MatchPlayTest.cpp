@@ -4,7 +4,10 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
+#include "home/Global.h"
 #include "hud/GameWindow.h"
+#include "match/AutoPlayer.h"
+#include "match/Booster.h"
 #include "match/FieldPhysics.h"
 #include "match/LevelTables.h"
 #include "match/MatchFixture.h"

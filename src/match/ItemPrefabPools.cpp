@@ -1,0 +1,5 @@
+#include "match/ItemPrefabPools.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+PAIRFALL_COMPONENT(ItemPrefabPools)
