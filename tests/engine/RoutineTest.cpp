@@ -159,7 +159,8 @@ Routine HoldsWhileWaiting(std::weak_ptr<int>* seen, int* stage) {
   auto shared = std::make_shared<int>(5);
   *seen = shared;
   auto copy = shared;
-  co_await Until([copy] { return *copy == 5; });
+  auto wait = Until([copy] { return *copy == 5; });
+  co_await wait;
   *stage = 1;
   co_await NextFrame();
   *stage = 2;

@@ -4,6 +4,10 @@
 //   StartRoutine(Blink(image));
 // Waits: NextFrame(), EndOfFrame(), Seconds(t) (game time, scaled), RealSeconds(t),
 // Until(pred), WaitRoutine(handle). A coroutine lambda must not capture: pass arguments by value.
+// GCC 12 mishandles temporaries with destructors inside a co_await operand, so a condition that
+// captures anything is awaited through a named local:
+//   auto wait = Until([call] { return call->done; });
+//   co_await wait;
 #include <coroutine>
 #include <cstdint>
 #include <functional>
