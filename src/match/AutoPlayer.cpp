@@ -32,7 +32,7 @@ bool AutoPlayer::Touchable(Item* item) {
   return hit && (hit == item->gameObject() || hit->GetComponentInParent<Item>() == item);
 }
 
-Item* AutoPlayer::ChooseItem() const {
+Item* AutoPlayer::ChooseItem() {
   GameController* gc = GameController::Instance();
   MergeController* mc = MergeController::Instacne();
   if (!gc) return nullptr;
@@ -45,8 +45,9 @@ Item* AutoPlayer::ChooseItem() const {
   if (waiting) {
     for (Item* it : items)
       if (it != waiting && it->id == waiting->id && idle(it) && Touchable(it)) return it;
-    return nullptr;  // partner hidden: wait for the heap to move
+    if (++hidden_ < 45) return nullptr;  // partner hidden: give the heap a moment
   }
+  hidden_ = 0;
   Item* fallback = nullptr;
   for (Item* a : items) {
     if (!idle(a) || !Touchable(a)) continue;

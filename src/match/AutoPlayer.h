@@ -15,7 +15,7 @@ class AutoPlayer : public engine::Component {
   void Update() override;
 
   // The next item to move: the tray's partner, else one of a pair that can both be reached.
-  Item* ChooseItem() const;
+  Item* ChooseItem();
   // Whether a touch at the item's screen point picks this very item.
   static bool Touchable(Item* item);
 
@@ -27,5 +27,6 @@ class AutoPlayer : public engine::Component {
   glm::vec2 from_{0}, to_{0};
   int step_ = 0;
   int waited_ = 0;
+  int hidden_ = 0;
   bool reported_ = false;
 };

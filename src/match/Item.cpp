@@ -6,6 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "match/FieldPhysics.h"
+#include "match/MergeController.h"
+#include "engine/physics/Collision.h"
 
 PAIRFALL_COMPONENT(Item)
 
@@ -52,4 +54,11 @@ engine::Routine Item::ScaleRestore() {
     co_await engine::NextFrame();
   }
   transform().localScale = localSacle;
+}
+
+void Item::OnCollisionEnter(const engine::Collision& c) {
+  MergeController* mc = MergeController::Instacne();
+  if (!mc || !mc->Contains(this) || !c.gameObject) return;
+  Item* other = c.gameObject->GetComponent<Item>();
+  if (other && !mc->Contains(other)) mc->Arrive(other);
 }

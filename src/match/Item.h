@@ -17,6 +17,8 @@ class Item : public VERodo::PoolObject {
 
   void VisitFields(engine::FieldVisitor& v) override;
   void Init() override;
+  // An item landing on this one while it lies in the tray has landed on the tray.
+  void OnCollisionEnter(const engine::Collision& c) override;
 
   void BeginDrag();
   void EndDrag(glm::vec3 slide);

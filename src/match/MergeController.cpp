@@ -84,8 +84,12 @@ void MergeController::OnCollisionEnter(const engine::Collision& c) {
   GameSceneManager* gsm = GameSceneManager::Instance();
   if (!gsm || !gsm->isGoing) return;
   engine::GameObject* other = field::CollisionOther(c, gameObject());
-  Item* item = other ? other->GetComponent<Item>() : nullptr;
-  if (!item) return;
+  Arrive(other ? other->GetComponent<Item>() : nullptr);
+}
+
+void MergeController::Arrive(Item* item) {
+  GameSceneManager* gsm = GameSceneManager::Instance();
+  if (!item || !gsm || !gsm->isGoing) return;
   // The held item brushing the tray is not a drop.
   if (GameController* gc = GameController::Instance(); gc && gc->currentItem.Get() == item) return;
   if (Accepts(item)) PutIn(item);

@@ -23,6 +23,8 @@ class MergeController : public engine::Component {
   void OnDestroy() override;
   void OnCollisionEnter(const engine::Collision& c) override;
 
+  // An item that landed on the tray (or on the item lying in it).
+  void Arrive(Item* item);
   void PutIn(Item* item);
   void PutOut(Item* item);
   void OnItemLeave(Item* item);

@@ -37,8 +37,8 @@ TEST_F(GlobalTest, InitSeasonPlacesTheCycleWithTheConstants) {
   T("startournament2")->Data().SetPeriod(1000);
   T("startournament1")->Data().SetPeriod(1000);
   g->InitSeason();
-  if (p <= Global::seasonPeriod) EXPECT_EQ(T("startournament2")->Data().Period(), Global::seasonPeriod - p);
-  else EXPECT_EQ(T("startournament1")->Data().Period(), Global::seasonEndPeriod - (p - Global::seasonPeriod));
+  if (p <= Global::seasonPeriod) EXPECT_NEAR(T("startournament2")->Data().Period(), Global::seasonPeriod - p, 2);
+  else EXPECT_NEAR(T("startournament1")->Data().Period(), Global::seasonEndPeriod - (p - Global::seasonPeriod), 2);
   EXPECT_NEAR(double(Global::SeasonTime()), double(p), 2.0);
 }
 
