@@ -207,3 +207,23 @@ TEST_F(ObjectTest, BlockedTouchesAreNotReported) {
   Input::SetTouchBlocked(false);
   EXPECT_TRUE(probe->seen.empty());
 }
+
+TEST_F(ObjectTest, SceneRootsMayBeTemplateInstances) {
+  auto dir = MakeTempDir("assets");
+  std::filesystem::create_directories(dir / "Scenes");
+  std::filesystem::create_directories(dir / "Prefab");
+  std::ofstream(dir / "Prefab/Hud.json") << R"({"name": "Hud", "children": [{"name": "Coin"}]})";
+  std::ofstream(dir / "Scenes/S.json") << R"({"name": "S", "roots": [
+      {"template": "Prefab/Hud", "name": "GameWindow", "position": [1, 0, 0]},
+      {"name": "Other", "components": [{"type": "Probe", "other": "GameWindow/Coin"}]}]})";
+  Resources::SetRoot(dir);
+  SceneManager::SetBuildList({"Scenes/S"});
+  Scene* s = SceneManager::LoadScene(0);
+  GameObject* hud = s->FindRoot("GameWindow");
+  ASSERT_NE(hud, nullptr);
+  EXPECT_NE(hud->FindChild("Coin"), nullptr);
+  EXPECT_EQ(hud->transform().position(), glm::vec3(1, 0, 0));
+  auto* p = s->FindRoot("Other")->GetComponent<Probe>();
+  EXPECT_EQ(p->other.Get(), hud->FindChild("Coin"));
+  std::filesystem::remove_all(dir);
+}

@@ -335,7 +335,20 @@ bool TemplateBuilder::BuildScene(const json& sceneJson, Scene& scene, const std:
   World::SetActiveScene(&scene);
   for (const json& n : list) {
     if (!n.is_object()) continue;
-    roots.push_back(GameObject::Create(n.value("name", std::string("GameObject")), nullptr));
+    GameObject* root = nullptr;
+    // A root may be an instance of another template; this node's values then apply on top.
+    if (auto t = n.find("template"); t != n.end() && t->is_string()) {
+      if (auto inner = Resources::LoadTemplate(t->get<std::string>())) {
+        std::string outer = ctx.source;
+        ctx.source = t->get<std::string>();
+        root = BuildNode(*inner, nullptr, ctx, &scene, {});
+        ctx.source = outer;
+      } else {
+        log::Error("TEMPLATE: {}: cannot load nested template \"{}\"", source, t->get<std::string>());
+      }
+    }
+    if (!root) root = GameObject::Create(n.value("name", std::string("GameObject")), nullptr);
+    roots.push_back(root);
   }
   World::SetActiveScene(prev);
   size_t k = 0;
