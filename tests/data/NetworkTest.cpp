@@ -112,8 +112,9 @@ TEST_F(NetworkTest, RefreshesApplyGoodBodiesAndIgnoreBadOnes) {
   ASSERT_TRUE(PumpUntil([&] { return gd.askLivesList[1]->PlayerName() == "Bo"; }));
   EXPECT_EQ(gd.askLivesList[0]->PlayerName(), "Ann");
   EXPECT_EQ(gd.stageDataList[0]->CorrectData(), 3);
-  EXPECT_TRUE(PumpUntil([&] { return gd.rankTeamList[0]->TeamNames() == "Late"; }));
-  EXPECT_TRUE(PumpUntil([&] { return shared.requests.load() == 16; }));
+  // Generous limits: on a busy machine sixteen requests to one local server take a while.
+  EXPECT_TRUE(PumpUntil([&] { return gd.rankTeamList[0]->TeamNames() == "Late"; }, 30.0));
+  EXPECT_TRUE(PumpUntil([&] { return shared.requests.load() == 16; }, 30.0));
   EXPECT_EQ(shared.requests.load(), 16);
   EXPECT_EQ(ReadText(RecordFile("Team_0")), team0);  // the bad body applied nothing
   EXPECT_EQ(gd.teamRankList[0]->TeamName(), "0");
