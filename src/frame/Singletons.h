@@ -68,6 +68,12 @@ template <class T>
 class SingletonMono : public engine::Component {
  public:
   static T* Cached() { return instance_.Get() && !instance_.Get()->IsDestroyPending() ? instance_.Get() : nullptr; }
+  // The cached instance, else the first one in the loaded scenes (then cached).
+  static T* CachedOrFound() {
+    if (T* t = Cached()) return t;
+    if (T* found = FindObjectOfType<T>()) instance_ = found;
+    return Cached();
+  }
   virtual void OnAwake() {}
   virtual void PreLoad() {}
 
@@ -98,11 +104,7 @@ template <class T>
 class SingletonBind : public SingletonMono<T> {
  public:
   static T* Instance() {
-    if (T* t = SingletonMono<T>::Cached()) return t;
-    if (T* found = FindObjectOfType<T>()) {
-      SingletonMono<T>::instance_ = found;
-      return found;
-    }
+    if (T* t = SingletonMono<T>::CachedOrFound()) return t;
     engine::log::Error("[Singleton] Class {} must be added to scene before run!", FullTypeName<T>());
     return nullptr;
   }
@@ -118,11 +120,7 @@ template <class T>
 class SingletonFree : public SingletonMono<T> {
  public:
   static T* Instance() {
-    if (T* t = SingletonMono<T>::Cached()) return t;
-    if (T* found = FindObjectOfType<T>()) {
-      SingletonMono<T>::instance_ = found;
-      return found;
-    }
+    if (T* t = SingletonMono<T>::CachedOrFound()) return t;
     engine::log::Warn("[Singleton] Class {} not found! Create empty instance", FullTypeName<T>());
     auto* go = engine::GameObject::Create(ShortTypeName<T>());
     go->template AddComponent<T>();
