@@ -19,11 +19,15 @@ static double CpuSeconds() {
   return ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
-int main() {
+int main(int argc, char** argv) {
+  // --storage DIR reuses a folder: run twice to measure a warm start (record files present).
+  std::filesystem::path keep;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--storage") keep = argv[i + 1];
   engine::AppOptions o;
   o.headless = true;
   o.fixedDt = 1.0 / 60.0;
-  o.storage = MakeTempDir("boot");
+  o.storage = keep.empty() ? MakeTempDir("boot") : keep;
   o.assets = SourceDir() / "assets";
   o.seed = 1;
   o.offline = true;
@@ -50,6 +54,6 @@ int main() {
   std::printf("cpu in frames (excludes process start): %.1f ms\n", stepCpu * 1000.0);
   std::printf("peak rss: %.1f MB\n", ru.ru_maxrss / 1024.0);
   engine::App::Shutdown();
-  std::filesystem::remove_all(o.storage);
+  if (keep.empty()) std::filesystem::remove_all(o.storage);
   return cpuAtHome < 0 ? 1 : 0;
 }
