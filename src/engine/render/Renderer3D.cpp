@@ -1,4 +1,5 @@
 #include "engine/render/Renderer3D.h"
+#include "engine/render/GlShader.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -87,21 +88,7 @@ Gl& G() {
 RenderStats g_stats;
 bool g_enabled = true;
 
-GLuint Compile(GLenum kind, const char* src) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char buf[1024];
-    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-    log::Error("RENDER: shader does not compile: {}", buf);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
+GLuint Compile(GLenum kind, const char* src) { return CompileShader(kind, src, "RENDER"); }
 
 bool EnsureGl() {
   Gl& g = G();

@@ -1,4 +1,5 @@
 #include "engine/ui/UiRenderer.h"
+#include "engine/render/GlShader.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -92,19 +93,7 @@ uniform sampler2D uTex;
 out vec4 oColor;
 void main() { oColor = texture(uTex, vUv) * vColor; })";
 
-GLuint Compile(GLenum kind, const char* src) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char buf[1024];
-    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-    log::Error("UI: shader does not compile: {}", buf);
-  }
-  return s;
-}
+GLuint Compile(GLenum kind, const char* src) { return CompileShader(kind, src, "UI"); }
 
 bool EnsureGl() {
   Gl& g = G();
