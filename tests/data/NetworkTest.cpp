@@ -144,7 +144,7 @@ class TimeServiceTest : public NetworkTest {
   void SetUp() override {
     NetworkTest::SetUp();
     engine::Device::SetUtcOffsetOverride(3600);
-    TimeManager::requestTimeoutSeconds = 1.0;
+    TimeManager::requestTimeoutSeconds = 3.0;  // room for a busy machine; the hanging case waits longer still
   }
   void TearDown() override {
     engine::Device::SetUtcOffsetOverride(std::nullopt);
@@ -166,7 +166,7 @@ TEST_F(TimeServiceTest, BodiesAndFailures) {
     std::string body = sh->body;
     int status = sh->status;
     lock.unlock();
-    if (hang) std::this_thread::sleep_for(1500ms);
+    if (hang) std::this_thread::sleep_for(4500ms);
     res.status = status;
     res.set_content(body, "text/plain");
   });
