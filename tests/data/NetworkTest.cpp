@@ -111,7 +111,7 @@ TEST_F(NetworkTest, RefreshesApplyGoodBodiesAndIgnoreBadOnes) {
   std::string team0 = ReadText(RecordFile("Team_0"));
   ASSERT_TRUE(PumpUntil([&] { return gd.askLivesList[1]->PlayerName() == "Bo"; }));
   EXPECT_EQ(gd.askLivesList[0]->PlayerName(), "Ann");
-  EXPECT_EQ(gd.stageDataList[0]->CorrectData(), 3);
+  EXPECT_TRUE(PumpUntil([&] { return gd.stageDataList[0]->CorrectData() == 3; }, 30.0));  // its own request
   // Generous limits: on a busy machine sixteen requests to one local server take a while.
   EXPECT_TRUE(PumpUntil([&] { return gd.rankTeamList[0]->TeamNames() == "Late"; }, 30.0));
   EXPECT_TRUE(PumpUntil([&] { return shared.requests.load() == 16; }, 30.0));
