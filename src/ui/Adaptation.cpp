@@ -90,7 +90,7 @@ void AdapterHead::Awake() {
   if (!rt) return;
   // Top edge 100 units lower, bottom edge where it was.
   rt->sizeDelta.y -= 100;
-  rt->anchoredPosition.y -= 100 * (1 - rt->pivot.y);
+  rt->anchoredPosition.y -= 100 * rt->pivot.y;
   rt->Apply();
 }
 

@@ -10,6 +10,41 @@
 PAIRFALL_COMPONENT(LoopScrollView)
 PAIRFALL_COMPONENT(LoopScrollViewItem)
 
+namespace loop_list {
+
+LoopScrollViewItem* TakeItem(const std::string& itemTemplate, engine::GameObject* parent) {
+  auto* rm = VERodo::ResourceManager::Instance();
+  engine::GameObject* go = rm ? rm->GetObjectFromPool(itemTemplate, true, 1, "LoopScrollViewItem") : nullptr;
+  if (!go) return nullptr;
+  auto* item = go->GetComponent<LoopScrollViewItem>();
+  if (!item) {
+    engine::log::Error("LIST: template {} has no LoopScrollViewItem", itemTemplate);
+    rm->ReturnObjectToPool(go);
+    return nullptr;
+  }
+  go->SetParent(parent, false);
+  go->transform().localScale = glm::vec3(1);
+  return item;
+}
+
+void ReturnItems(std::vector<engine::Handle<LoopScrollViewItem>>& items) {
+  auto* rm = VERodo::ResourceManager::Instance();
+  for (auto& h : items)
+    if (h && rm) rm->ReturnObjectToPool(h->gameObject());
+  items.clear();
+}
+
+void PlaceAt(LoopScrollViewItem* item, engine::RectTransform* content, glm::vec2 pos) {
+  if (auto* rt = item->gameObject()->GetComponent<engine::RectTransform>()) {
+    rt->anchorMin = rt->anchorMax = content ? content->pivot : glm::vec2(0.5f);
+    rt->SetAnchoredPosition(pos);
+  } else {
+    item->transform().localPosition = {pos, 0};
+  }
+}
+
+}  // namespace loop_list
+
 bool LoopScrollView::Vertical() const {
   auto* sr = scrollRect_.Get();
   return !sr || sr->vertical;
@@ -28,10 +63,7 @@ bool LoopScrollView::Init(int totalCount) {
     return false;
   }
   content_ = sr->content.Get();
-  auto* rm = VERodo::ResourceManager::Instance();
-  for (auto& h : itemList_)
-    if (h && rm) rm->ReturnObjectToPool(h->gameObject());
-  itemList_.clear();
+  loop_list::ReturnItems(itemList_);
   totalCount_ = std::max(0, totalCount);
   int p = itemCountPerUnit;
   int units = (totalCount_ + p - 1) / p;  // a real ceiling
@@ -41,30 +73,28 @@ bool LoopScrollView::Init(int totalCount) {
   int count;
   if (Vertical()) {
     c->sizeDelta = {cellSize_.x * p + hBlank.x + hBlank.y, vBlank.y + vBlank.x + cellSize_.y * units};
-    count = std::min(totalCount_, int(std::ceil((vs.y + 2 * preloadThreshold) / cellSize_.y)) * p);
+    // One row more than fits, so a row can be half out at both edges without a gap.
+    count = std::min(totalCount_, (int(std::ceil((vs.y + 2 * preloadThreshold) / cellSize_.y)) + 1) * p);
     startPositionX_ = hBlank.x - c->sizeDelta.x * 0.5f + cellSize_.x * 0.5f;
     c->pivot = {0.5f, 1};
     c->anchorMin = c->anchorMax = {0.5f, 0.5f};
     c->SetAnchoredPosition({0, vs.y * 0.5f});
   } else {
     c->sizeDelta = {hBlank.y + hBlank.x + cellSize_.x * units, cellSize_.y * p + vBlank.x + vBlank.y};
-    count = std::min(totalCount_, int(std::ceil((vs.x + 2 * preloadThreshold) / cellSize_.x)) * p);
+    count = std::min(totalCount_, (int(std::ceil((vs.x + 2 * preloadThreshold) / cellSize_.x)) + 1) * p);
     startPositionY_ = vBlank.y - c->sizeDelta.y * 0.5f + cellSize_.y * 0.5f;
     c->pivot = {0, 0.5f};
     c->anchorMin = c->anchorMax = {0.5f, 0.5f};
     c->SetAnchoredPosition({-vs.x * 0.5f, 0});
   }
   if (totalCount_ == 0) return true;  // nothing to build
-  if (!rm || itemTemplate.empty()) {
+  if (itemTemplate.empty()) {
     engine::log::Error("LIST: {} has no item template", gameObject()->name());
     return false;
   }
   for (int k = 0; k < count; ++k) {
-    engine::GameObject* go = rm->GetObjectFromPool(itemTemplate, true, 1, "LoopScrollViewItem");
-    auto* item = go ? go->GetComponent<LoopScrollViewItem>() : nullptr;
+    LoopScrollViewItem* item = loop_list::TakeItem(itemTemplate, c->gameObject());
     if (!item) break;
-    go->SetParent(c->gameObject(), false);
-    go->transform().localScale = glm::vec3(1);
     Place(item, k);
     itemList_.emplace_back(item);
   }
@@ -80,14 +110,7 @@ glm::vec2 LoopScrollView::PositionOf(int k) const {
 }
 
 void LoopScrollView::Place(LoopScrollViewItem* item, int k) {
-  glm::vec2 pos = PositionOf(k);
-  if (auto* rt = item->gameObject()->GetComponent<engine::RectTransform>()) {
-    // Rows are placed relative to the content's pivot.
-    rt->anchorMin = rt->anchorMax = content_->pivot;
-    rt->SetAnchoredPosition(pos);
-  } else {
-    item->transform().localPosition = {pos, 0};
-  }
+  loop_list::PlaceAt(item, content_.Get(), PositionOf(k));
   item->UpdateItem(k);
 }
 

@@ -15,6 +15,19 @@ class LoopScrollViewItem : public VERodo::PoolObject {
   virtual void UpdateItem(int index) { id = index; }
 };
 
+enum class LoopScrollViewStatus { ReadyToScroll = 0, Scrolling = 1, Slide = 2, Stop = 3 };
+
+// Shared by the three looping lists.
+namespace loop_list {
+// A pooled item of the template under parent (scale 1); nullptr (logged) when the template
+// has no LoopScrollViewItem.
+LoopScrollViewItem* TakeItem(const std::string& itemTemplate, engine::GameObject* parent);
+// Returns every item to its pool and empties the list.
+void ReturnItems(std::vector<engine::Handle<LoopScrollViewItem>>& items);
+// Puts the item at pos in the content's local space (relative to the content's pivot).
+void PlaceAt(LoopScrollViewItem* item, engine::RectTransform* content, glm::vec2 pos);
+}  // namespace loop_list
+
 class LoopScrollView : public engine::Component {
  public:
   float preloadThreshold = 0;

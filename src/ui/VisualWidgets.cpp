@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <numbers>
+#include <vector>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Time.h"
@@ -8,6 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiMesh.h"
 #include "ui/BestFitBitmapFontText.h"
 #include "ui/CutoutMask.h"
 #include "ui/FlowLight.h"
@@ -130,5 +133,88 @@ engine::Routine FlowLight::Run(engine::Handle<FlowLight> self) {
       if (self) self->material["_XOffset"] = glm::vec4(v);
     }).SetTarget(f);
     co_await engine::Seconds(std::max(0.01f, f->duration + f->interval));
+  }
+}
+
+namespace {
+
+// Across the band: a soft glow with a bright core (white; the vertex colour tints it).
+engine::UiTexture* BandTexture() {
+  static engine::UiTexture tex = [] {
+    engine::UiTexture t;
+    t.width = 64;
+    t.height = 1;
+    t.pixels.resize(64 * 4);
+    for (int i = 0; i < 64; ++i) {
+      float s = std::sin(std::numbers::pi_v<float> * (float(i) + 0.5f) / 64.0f);
+      float a = 0.5f * s * s + 0.5f * std::pow(s, 12.0f);
+      t.pixels[size_t(i) * 4 + 0] = t.pixels[size_t(i) * 4 + 1] = t.pixels[size_t(i) * 4 + 2] = 255;
+      t.pixels[size_t(i) * 4 + 3] = uint8_t(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
+    }
+    return t;
+  }();
+  return &tex;
+}
+
+struct BandFrame {
+  float center, cy, slope, width;
+  float U(glm::vec2 p) const { return (p.x - slope * (p.y - cy) - center) / width + 0.5f; }
+};
+
+BandFrame Band(const engine::Rect& r, float xOffset, float skew, float widthRate) {
+  float width = std::max(4.0f, r.width * 2.0f / std::max(1.0f, widthRate));
+  float lean = std::abs(skew) * r.height * 0.5f;
+  // One unit beyond touching at both ends, so the band is wholly off the image there.
+  float from = r.x - width * 0.5f - lean - 1, to = r.x + r.width + width * 0.5f + lean + 1;
+  return {from + (to - from) * xOffset, r.y + r.height * 0.5f, skew, width};
+}
+
+// Keeps the part of a convex polygon where keep(p) >= 0 (keep is affine).
+template <class F>
+std::vector<glm::vec2> ClipPolygon(const std::vector<glm::vec2>& in, F keep) {
+  std::vector<glm::vec2> out;
+  for (size_t i = 0; i < in.size(); ++i) {
+    glm::vec2 a = in[i], b = in[(i + 1) % in.size()];
+    float ka = keep(a), kb = keep(b);
+    if (ka >= 0) out.push_back(a);
+    if ((ka >= 0) != (kb >= 0)) out.push_back(a + (b - a) * (ka / (ka - kb)));
+  }
+  return out;
+}
+
+}  // namespace
+
+void FlowLight::BandCorners(glm::vec2 out[4]) const {
+  auto* rt = rectTransform();
+  engine::Rect r = rt ? rt->rect() : engine::Rect{};
+  BandFrame b = Band(r, Param("_XOffset"), Param("_SkewRadio"), Param("_WidthRate"));
+  float y0 = r.y, y1 = r.y + r.height;
+  auto x = [&](float u, float y) { return b.center + (u - 0.5f) * b.width + b.slope * (y - b.cy); };
+  out[0] = {x(0, y0), y0};
+  out[1] = {x(0, y1), y1};
+  out[2] = {x(1, y1), y1};
+  out[3] = {x(1, y0), y0};
+}
+
+void FlowLight::Populate(engine::UiDrawContext& ctx) {
+  auto* rt = rectTransform();
+  if (shader.empty() || !rt) return;  // not started yet
+  engine::Rect r = rt->rect();
+  if (r.width <= 0 || r.height <= 0) return;
+  BandFrame b = Band(r, Param("_XOffset"), Param("_SkewRadio"), Param("_WidthRate"));
+  std::vector<glm::vec2> poly = {r.min(), {r.x, r.y + r.height}, r.max(), {r.x + r.width, r.y}};
+  poly = ClipPolygon(poly, [&](glm::vec2 p) { return b.U(p); });
+  poly = ClipPolygon(poly, [&](glm::vec2 p) { return 1.0f - b.U(p); });
+  if (poly.size() < 3) return;
+  auto it = material.find("_FlowlightColor");
+  glm::vec4 c = (it == material.end() ? lightColor : it->second) * color;
+  c.a *= std::clamp(Param("_Power") * 2.0f, 0.0f, 1.0f) * ctx.alpha;
+  uint32_t col = engine::PackColor(c);
+  auto screen = [&](glm::vec2 p) { return glm::vec2(ctx.world * glm::vec4(p, 0, 1)); };
+  auto uv = [&](glm::vec2 p) { return glm::vec2(std::clamp(b.U(p), 0.0f, 1.0f), 0.5f); };
+  for (size_t i = 1; i + 1 < poly.size(); ++i) {
+    glm::vec2 p[3] = {screen(poly[0]), screen(poly[i]), screen(poly[i + 1])};
+    glm::vec2 t[3] = {uv(poly[0]), uv(poly[i]), uv(poly[i + 1])};
+    ctx.mesh->AddTriangle(BandTexture(), p, t, col, ctx.clip);
   }
 }
