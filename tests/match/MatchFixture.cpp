@@ -67,7 +67,11 @@ void MatchTest::StartLevel(int stageCount, bool waitForPlay) {
 }
 
 glm::vec2 MatchTest::ScreenOf(Item* item) { return field::WorldToScreen(item->transform().position()); }
-glm::vec2 MatchTest::TrayScreen() { return field::WorldToScreen(Tray().LeftPos()); }
+// Where a player lets go to fill the tray: over its slot, low enough that the item reaches the
+// bottom wall whatever its size (the wall sends it in; items resting on the tray might not).
+glm::vec2 MatchTest::TrayScreen() {
+  return field::WorldToScreen(Tray().LeftPos()) - glm::vec2(0.0f, 0.03f * float(engine::Screen::height()));
+}
 
 void MatchTest::DragToTray(Item* item) {
   glm::vec2 from = ScreenOf(item), to = TrayScreen();
@@ -95,8 +99,15 @@ Item* MatchTest::PartnerOf(Item* item) {
   return nullptr;
 }
 
+// The touchable item (with a touchable partner) farthest from the tray: lifting it must not
+// shake a neighbour onto the tray before the test's own drop.
 Item* MatchTest::TouchableItem(int notId) {
-  for (Item* it : Gc().LiveItems())
-    if (it->id != notId && AutoPlayer::Touchable(it) && AutoPlayer::Touchable(PartnerOf(it))) return it;
-  return nullptr;
+  Item* best = nullptr;
+  float bestDist = -1;
+  for (Item* it : Gc().LiveItems()) {
+    if (it->id == notId || !AutoPlayer::Touchable(it) || !AutoPlayer::Touchable(PartnerOf(it))) continue;
+    float d = glm::distance(ScreenOf(it), TrayScreen());
+    if (d > bestDist) best = it, bestDist = d;
+  }
+  return best;
 }

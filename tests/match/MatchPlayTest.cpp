@@ -93,12 +93,15 @@ TEST_F(MatchTest, TipBoosterMergesTheFirstPairOrTheTraysPartner) {
   EXPECT_EQ(Gsm().currTarget, 6);
 
   // With one item in the tray the tip fetches that item's partner.
-  Item* a = Gc().itemList[4].Get();
-  Tray().PutIn(a);
+  // (The heap may have dropped an item on the bottom wall meanwhile; then that one is it.)
+  Item* a = Tray().Items().empty() ? TouchableItem() : Tray().Items()[0];
+  ASSERT_NE(a, nullptr);
+  int aId = a->id, before = Gsm().currTarget;  // a is gone once merged
+  if (!Tray().Contains(a)) Tray().PutIn(a);
   GameWindow::Instance()->UseBooster1();
   ASSERT_TRUE(RunUntil([&] { return !Gsm().isUsingTip; }, 300));
-  for (Item* it : Gc().LiveItems()) EXPECT_NE(it->id, a->id == 0 ? -1 : a->id);
-  EXPECT_EQ(Gsm().currTarget, 5);
+  for (Item* it : Gc().LiveItems()) EXPECT_NE(it->id, aId);
+  EXPECT_EQ(Gsm().currTarget, before - 1);
   EXPECT_EQ(P().TipsCount(), 0);
 }
 

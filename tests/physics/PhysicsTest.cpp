@@ -253,3 +253,40 @@ TEST_F(PhysicsTest, DestroyedAndDisabledCollidersLeaveTheWorld) {
 }
 
 }  // namespace
+
+// A stack comes to rest and sleeps, also under a parent (whose transform maths round); taking
+// the bottom box away wakes the one on top, which then falls instead of hanging in the air.
+TEST_F(PhysicsTest, AStackSleepsAndFallsWhenItsSupportGoes) {
+  Physics::SetGravity({0, -20, 0});
+  GameObject* parent = GameObject::Create("Field");
+  parent->transform().localPosition = {0.3f, 0.1f, -0.2f};
+  parent->transform().SetLocalEulerAngles({0, 33, 0});
+  Make("Floor", {0, -0.5f, 0}, "box", {10, 1, 10}, "Ground");
+  GameObject* low = Make("Low", {0, 0.5f, 0}, "box", glm::vec3(1), "Item", 1);
+  GameObject* high = Make("High", {0, 1.6f, 0}, "box", glm::vec3(1), "Item", 1);
+  low->SetParent(parent, true);
+  high->SetParent(parent, true);
+  auto* rl = low->GetComponent<Rigidbody>();
+  auto* rh = high->GetComponent<Rigidbody>();
+  ASSERT_TRUE(RunUntil([&] { return rl->IsSleeping() && rh->IsSleeping(); }, 240)) << "the stack never slept";
+  Frames(30);
+  EXPECT_TRUE(rl->IsSleeping() && rh->IsSleeping()) << "a still stack stays asleep";
+  float y = high->transform().position().y;
+  Destroy(low);
+  Frames(30);
+  EXPECT_LT(high->transform().position().y, y - 0.5f);
+}
+
+// The rest damping that stops a creeping heap must not hold back a body starting to fall,
+// whatever the gravity.
+TEST_F(PhysicsTest, BodiesFallFromRestUnderWeakAndStrongGravity) {
+  for (float g : {2.0f, 9.81f, 20.0f}) {
+    SCOPED_TRACE(g);
+    Physics::SetGravity({0, -g, 0});
+    GameObject* ball = Make("Ball", {0, 50, 0}, "sphere", glm::vec3(1), "Item", 1);
+    Frames(60);
+    float expected = 0.5f * g;  // one second of free fall, give or take the linear drag
+    EXPECT_NEAR(50 - ball->transform().position().y, expected, 0.1f * expected);
+    DestroyImmediate(ball);
+  }
+}

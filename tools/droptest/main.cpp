@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
       std::printf("cannot build Prefab/Items/Item%d\n", type);
       return 1;
     }
-    go->transform().localPosition = {Random::Range(-box.w + 0.5f, box.w - 0.5f), Random::Range(3.0f, 7.0f),
+    go->transform().localPosition = {Random::Range(-box.w + 0.5f, box.w - 0.5f), Random::Range(2.0f, 6.0f),
                                      Random::Range(-box.h + 0.5f, box.h - 0.5f)};
     go->transform().SetLocalEulerAngles(
         {Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f)});
@@ -233,7 +233,8 @@ int main(int argc, char** argv) {
     frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     if (Physics::Stats().steps != before) settledStep.push_back(Physics::Stats().lastStepMs);
   }
-  std::printf("step ms (settled): median %.3f\n", Median(settledStep));
+  std::printf("step ms (settled): median %.3f, %d of %d bodies awake\n", Median(settledStep),
+              Physics::Stats().activeBodies, Physics::Stats().bodies);
   if (window) {
     std::printf("frame ms at %dx%d: median %.2f while falling, %.2f settled\n", opts.width, opts.height,
                 Median(drop.frameMs), Median(frameMs));

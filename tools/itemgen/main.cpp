@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   fs::create_directories(out);
   int n = 0;
   for (const auto& m : engine::ItemModels::Catalog()) {
-    json collider = {{"type", "Collider"}, {"shape", m.collider}, {"friction", 0.6}, {"restitution", 0.05}};
+    json collider = {{"type", "Collider"}, {"shape", m.collider}, {"friction", 1.0}, {"restitution", 0.05}};
     if (m.collider == "hull") collider["model"] = m.model;
     if (m.collider == "sphere") collider["radius"] = m.radius;
     if (m.collider == "box") collider["size"] = {m.size.x, m.size.y, m.size.z};
@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
       collider["radius"] = m.radius;
       collider["height"] = m.height;
     }
-    bool round = m.family == "sphere" || m.family == "capsule" || m.family == "drop" || m.family == "torus";
-    collider["rollingFriction"] = round ? 0.05 : 0.01;
+    // Rolling and spinning friction: round items stop rolling about the heap soon after landing.
+    collider["rollingFriction"] = 0.1;
     json node = {
         {"name", "Item" + std::to_string(m.id)},
         {"layer", "Item"},

@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/HullSource.h"
+#include "engine/physics/PairSet.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -26,6 +27,12 @@ glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 btTransform ToBt(const glm::vec3& p, const glm::quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// Sleep once a whole touching group has stayed under these speeds for kSleepAfter seconds.
+constexpr float kSleepLinear = 0.5f, kSleepAngular = 0.8f, kSleepAfter = 0.5f;
+// Speeds under which an awake body is all but stopped (m/s, rad/s), and the share of speed it
+// keeps: a heap comes to rest instead of creeping and rocking for seconds.
+constexpr float kRestLinear = 0.3f, kRestAngular = 0.5f, kRestFactor = 0.05f;
 
 struct ContactEvent {
   Handle<GameObject> go[2];
@@ -68,13 +75,16 @@ struct State {
   std::map<uint64_t, std::unique_ptr<Entry>> bodies;   // by Rigidbody id
   std::map<uint64_t, std::unique_ptr<Entry>> statics;  // by Collider id: static colliders, triggers
   std::unordered_map<uint64_t, uint64_t> colliderBody;  // collider id -> body id it is part of
+  // The maps' entries in map order, for the per-step loops; rebuilt after the maps change.
+  std::vector<Entry*> bodyList, staticList;
+  bool listsStale = true;
   std::vector<ObjectId> dirtyColliders;
   std::vector<ObjectId> dirtyBodies;
   std::map<std::string, std::vector<btVector3>> hulls;
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
   uint32_t matrix[32];
   uint32_t matrixVersion = 1;
-  std::unordered_set<uint64_t> touching;
+  PairSet touching, touchingNow;  // pairs in contact after the last step, and being rebuilt
   std::vector<ContactEvent> queue;
   bool inStep = false;
   bool hooked = false;
@@ -101,8 +111,7 @@ btDiscreteDynamicsWorld& W() {
     s.world->getPairCache()->setOverlapFilterCallback(&s.filter);
     s.world->setGravity(ToBt(s.gravity));
     s.world->getSolverInfo().m_splitImpulse = true;
-    // A heap should come to rest quickly: sleep after half a second of slow motion.
-    gDeactivationTime = 0.5f;
+    gDeactivationTime = kSleepAfter;
   }
   if (!s.hooked) {
     s.hooked = true;
@@ -167,8 +176,22 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c) {
   return std::make_unique<btBoxShape>(ToBt(glm::max(c.size * 0.5f, glm::vec3(1e-4f))));
 }
 
+// Bullet leaves sleeping neighbours where they are when a body goes; wake them so a heap
+// does not hang in the air around a gap.
+void WakeTouching(const btCollisionObject* body) {
+  btDispatcher* d = W().getDispatcher();
+  for (int i = 0, n = d->getNumManifolds(); i < n; ++i) {
+    btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0) continue;
+    const btCollisionObject* other = m->getBody0() == body ? m->getBody1() : m->getBody1() == body ? m->getBody0() : nullptr;
+    if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+  }
+}
+
 void RemoveFromWorld(Entry& e) {
-  if (e.body && e.body->isInWorld()) W().removeRigidBody(e.body.get());
+  if (!e.body || !e.body->isInWorld()) return;
+  WakeTouching(e.body.get());
+  W().removeRigidBody(e.body.get());
 }
 
 void AddToWorld(Entry& e) {
@@ -180,6 +203,7 @@ void AddToWorld(Entry& e) {
 
 void SetupBodyFlags(Entry& e, Rigidbody& rb) {
   btRigidBody& b = *e.body;
+  e.dynamic = !rb.isKinematic;
   int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
   if (rb.isKinematic) {
     b.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -195,7 +219,7 @@ void SetupBodyFlags(Entry& e, Rigidbody& rb) {
     b.setMassProps(mass, inertia);
     b.forceActivationState(ACTIVE_TAG);
     b.setDeactivationTime(0);
-    b.setSleepingThresholds(0.3f, 0.5f);
+    b.setSleepingThresholds(kSleepLinear, kSleepAngular);
     if (rb.continuous) {
       btVector3 c;
       btScalar r;
@@ -238,6 +262,7 @@ void RemoveStatic(uint64_t colliderId) {
   if (it == s.statics.end()) return;
   RemoveFromWorld(*it->second);
   s.statics.erase(it);
+  s.listsStale = true;
 }
 
 void CreateStatic(Collider* c, Rigidbody* rb) {
@@ -275,6 +300,7 @@ void CreateStatic(Collider* c, Rigidbody* rb) {
   PlaceFromTransform(*e);
   AddToWorld(*e);
   s.statics[c->Id().Packed()] = std::move(e);
+  s.listsStale = true;
 }
 
 void RebuildBody(ObjectId id) {
@@ -291,6 +317,7 @@ void RebuildBody(ObjectId id) {
     hadBody = true;
     RemoveFromWorld(old);
     s.bodies.erase(it);
+    s.listsStale = true;
   }
   for (auto it = s.colliderBody.begin(); it != s.colliderBody.end();)
     it = it->second == key ? s.colliderBody.erase(it) : std::next(it);
@@ -355,6 +382,7 @@ void RebuildBody(ObjectId id) {
   if (cols.empty()) e->body->setCollisionFlags(e->body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
   AddToWorld(*e);
   s.bodies[key] = std::move(e);
+  s.listsStale = true;
 }
 
 void ProcessDirty() {
@@ -392,7 +420,12 @@ bool Near(const glm::vec3& a, const glm::vec3& b) {
   glm::vec3 d = a - b;
   return glm::dot(d, d) < 1e-10f;
 }
-bool Near(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) > 1.0f - 1e-7f; }
+// Component-wise, q and -q alike: a dot product of two equal unit quaternions can fall just
+// short of 1 in float, which read as a move and woke every body each frame.
+bool Near(const glm::quat& a, const glm::quat& b) {
+  glm::vec4 d(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w), s(a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w);
+  return glm::dot(d, d) < 1e-12f || glm::dot(s, s) < 1e-12f;
+}
 
 void SyncEntry(Entry& e, bool isBody) {
   GameObject* go = e.go.Get();
@@ -436,9 +469,22 @@ void SyncEntry(Entry& e, bool isBody) {
   }
 }
 
-void WriteBack() {
-  for (auto& [id, e] : S().bodies) {
+void RefreshLists() {
+  State& s = S();
+  if (!s.listsStale) return;
+  s.listsStale = false;
+  s.bodyList.clear();
+  s.staticList.clear();
+  for (auto& [id, e] : s.bodies) s.bodyList.push_back(e.get());
+  for (auto& [id, e] : s.statics) s.staticList.push_back(e.get());
+}
+
+// Copies moved bodies to their transforms; returns how many dynamic bodies are awake.
+int WriteBack() {
+  int awake = 0;
+  for (Entry* e : S().bodyList) {
     if (!e->Dynamic() || !e->body->isActive()) continue;
+    ++awake;
     GameObject* go = e->go.Get();
     if (!go) continue;
     const btTransform& t = e->body->getWorldTransform();
@@ -452,9 +498,35 @@ void WriteBack() {
       tr.localPosition = p;
       tr.localRotation = q;
     }
-    e->lastPos = p;
-    e->lastRot = q;
+    // What the transform reads back (through its parents), so the next sync sees no move.
+    e->lastPos = tr.position();
+    e->lastRot = tr.rotation();
   }
+  return awake;
+}
+
+// Before each step. The linear limit stays under one step of the body's own gravity, so a body
+// starting from rest still falls (and with no gravity nothing is held back).
+void DampRestingBodies(float dt) {
+  for (Entry* e : S().bodyList) {
+    btRigidBody& b = *e->body;
+    if (!e->Dynamic() || !b.isActive()) continue;
+    float lin = std::min(kRestLinear, 0.9f * b.getGravity().length() * dt);
+    if (b.getLinearVelocity().length2() < lin * lin &&
+        b.getAngularVelocity().length2() < kRestAngular * kRestAngular) {
+      b.setLinearVelocity(b.getLinearVelocity() * kRestFactor);
+      b.setAngularVelocity(b.getAngularVelocity() * kRestFactor);
+    }
+  }
+}
+
+// True when some body or trigger may have moved or touched anything this step.
+bool AnythingAwake() {
+  for (Entry* e : S().bodyList)
+    if (e->body->isActive()) return true;  // dynamic and awake, or kinematic
+  for (Entry* e : S().staticList)
+    if (e->trigger) return true;  // triggers follow their transforms
+  return false;
 }
 
 Collider* PartCollider(const Entry& e, int part) {
@@ -465,13 +537,25 @@ Collider* PartCollider(const Entry& e, int part) {
 
 void ScanContacts() {
   State& s = S();
-  std::unordered_set<uint64_t> now;
   btDispatcher* d = s.world->getDispatcher();
   int n = d->getNumManifolds();
+  PairSet& now = s.touchingNow;
+  now.Reset(size_t(n));
+  auto keyOf = [](const Entry& x, const Entry& y) {
+    uint64_t a = std::min(x.serial, y.serial), b = std::max(x.serial, y.serial);
+    return (a << 32) ^ b;
+  };
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = d->getManifoldByIndexInternal(i);
     int nc = m->getNumContacts();
     if (nc == 0) continue;
+    if (!m->getBody0()->isActive() && !m->getBody1()->isActive()) {
+      // Both sides asleep or static: Bullet did not touch this pair, so its state stands.
+      auto* e0 = static_cast<Entry*>(m->getBody0()->getUserPointer());
+      auto* e1 = static_cast<Entry*>(m->getBody1()->getUserPointer());
+      if (e0 && e1 && s.touching.Contains(keyOf(*e0, *e1))) now.Insert(keyOf(*e0, *e1));
+      continue;
+    }
     int best = -1;
     float bestDist = 0.01f;
     for (int k = 0; k < nc; ++k)
@@ -483,10 +567,9 @@ void ScanContacts() {
     auto* e0 = static_cast<Entry*>(m->getBody0()->getUserPointer());
     auto* e1 = static_cast<Entry*>(m->getBody1()->getUserPointer());
     if (!e0 || !e1 || !PairAllowed(*e0, *e1)) continue;
-    uint64_t a = std::min(e0->serial, e1->serial), b = std::max(e0->serial, e1->serial);
-    uint64_t key = (a << 32) ^ b;
-    now.insert(key);
-    if (s.touching.count(key)) continue;
+    uint64_t key = keyOf(*e0, *e1);
+    now.Insert(key);
+    if (s.touching.Contains(key)) continue;
     const btManifoldPoint& cp = m->getContactPoint(best);
     ContactEvent ev;
     Entry* es[2] = {e0, e1};
@@ -520,11 +603,7 @@ void Deliver(GameObject* target, const Collision& c, bool trigger) {
 
 }  // namespace
 
-bool Entry::Dynamic() const {
-  if (!isBody) return false;
-  Rigidbody* r = rb.Get();
-  return r && !r->isKinematic;
-}
+bool Entry::Dynamic() const { return isBody && dynamic; }
 
 void MarkCollider(Collider* c) {
   W();
@@ -612,8 +691,9 @@ uint32_t Physics::CollisionMask(int layer) { return layer >= 0 && layer < 32 ? S
 void Physics::SyncTransforms() {
   if (S().inStep) return;
   ProcessDirty();
-  for (auto& [id, e] : S().bodies) SyncEntry(*e, true);
-  for (auto& [id, e] : S().statics) SyncEntry(*e, false);
+  RefreshLists();
+  for (Entry* e : S().bodyList) SyncEntry(*e, true);
+  for (Entry* e : S().staticList) SyncEntry(*e, false);
 }
 
 void Physics::Step(float dt) {
@@ -623,22 +703,21 @@ void Physics::Step(float dt) {
   W();
   s.stepDt = dt;
   SyncTransforms();
+  DampRestingBodies(dt);
   auto b0 = clock::now();
   s.inStep = true;
   s.world->stepSimulation(dt, 0, dt);
   s.inStep = false;
   auto b1 = clock::now();
-  WriteBack();
-  ScanContacts();
+  int awake = WriteBack();
+  // A world at rest has no contact that could have begun: the scan keeps last step's pairs.
+  if (AnythingAwake()) ScanContacts();
   auto t1 = clock::now();
   s.stats.steps++;
   s.stats.lastStepMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
   s.stats.lastBulletMs = std::chrono::duration<double, std::milli>(b1 - b0).count();
   s.stats.bodies = int(s.bodies.size());
-  int active = 0;
-  for (auto& [id, e] : s.bodies)
-    if (e->Dynamic() && e->body->isActive()) ++active;
-  s.stats.activeBodies = active;
+  s.stats.activeBodies = awake;
 }
 
 void Physics::DeliverContacts() {
@@ -673,6 +752,9 @@ void Physics::Reset() {
   for (auto& [id, e] : s.statics) RemoveFromWorld(*e);
   s.bodies.clear();
   s.statics.clear();
+  s.bodyList.clear();
+  s.staticList.clear();
+  s.listsStale = true;
   s.colliderBody.clear();
   s.dirtyBodies.clear();
   s.dirtyColliders.clear();

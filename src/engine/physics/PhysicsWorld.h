@@ -31,6 +31,7 @@ struct Entry {
   bool isBody = false;     // a Rigidbody's own object
   bool trigger = false;
   bool compound = false;
+  bool dynamic = false;    // as last given to Bullet: a body that is not kinematic
   int layer = 0;
   uint32_t matrixVersion = 0;
   glm::vec3 lastPos{0.0f};
