@@ -99,7 +99,11 @@ int StartGallery() {
   auto* root = engine::GameObject::Create("UIRoot");
   root->SetTag("UIRoot");
   root->AddComponent<engine::Canvas>();
-  root->AddComponent<ScreenAdaptation>();
+  // Dialogs are laid out for the reference width: thin (tall) screens keep that width and
+  // get more height rather than cutting the dialog's sides off.
+  auto* adapt = root->AddComponent<ScreenAdaptation>();
+  adapt->thin = 0;
+  adapt->Awake();
   UIManager::Instance().Init();
   auto* g = engine::GameObject::Create("Gallery")->AddComponent<UiGallery>();
   g->paths.push_back("View/SampleDialog");

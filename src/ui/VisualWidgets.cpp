@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UiMesh.h"
 #include "ui/BestFitBitmapFontText.h"
 #include "ui/CutoutMask.h"
@@ -131,29 +134,36 @@ engine::Routine FlowLight::Run(engine::Handle<FlowLight> self) {
     FlowLight* f = self.Get();
     engine::Tween::Value(f->startOffset, f->endOffset, f->duration, [self](float v) {
       if (self) self->material["_XOffset"] = glm::vec4(v);
-    }).SetTarget(f);
+    }).SetEase(engine::Ease::Linear).SetTarget(f);  // an even sweep
     co_await engine::Seconds(std::max(0.01f, f->duration + f->interval));
   }
 }
 
 namespace {
 
-// Across the band: a soft glow with a bright core (white; the vertex colour tints it).
-engine::UiTexture* BandTexture() {
-  static engine::UiTexture tex = [] {
-    engine::UiTexture t;
-    t.width = 64;
-    t.height = 1;
-    t.pixels.resize(64 * 4);
-    for (int i = 0; i < 64; ++i) {
-      float s = std::sin(std::numbers::pi_v<float> * (float(i) + 0.5f) / 64.0f);
-      float a = 0.5f * s * s + 0.5f * std::pow(s, 12.0f);
-      t.pixels[size_t(i) * 4 + 0] = t.pixels[size_t(i) * 4 + 1] = t.pixels[size_t(i) * 4 + 2] = 255;
-      t.pixels[size_t(i) * 4 + 3] = uint8_t(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
-    }
-    return t;
-  }();
-  return &tex;
+// Brightness across the band (u 0..1): a soft glow with a bright core.
+float BandProfile(float u) {
+  float s = std::sin(std::numbers::pi_v<float> * std::clamp(u, 0.0f, 1.0f));
+  return 0.5f * s * s + 0.5f * std::pow(s, 12.0f);
+}
+
+// The sprite's alpha as a coverage texture: drawn as white with the sprite's alpha, so the
+// light tints only where the image is opaque (not its transparent rim or rounded corners).
+engine::UiTexture* AlphaMask(engine::Sprite& sp) {
+  static std::map<std::string, std::unique_ptr<engine::UiTexture>> masks;
+  auto& slot = masks[sp.path];
+  if (slot) return slot->pixels.empty() ? nullptr : slot.get();
+  slot = std::make_unique<engine::UiTexture>();
+  if (sp.texture.pixels.empty() && !engine::SpriteCache::LoadPixels(sp)) return nullptr;
+  const auto& px = sp.texture.pixels;
+  int w = sp.texture.width, h = sp.texture.height;
+  if (w <= 0 || h <= 0 || sp.texture.alphaOnly || px.size() < size_t(w) * size_t(h) * 4) return nullptr;
+  slot->width = w;
+  slot->height = h;
+  slot->alphaOnly = true;
+  slot->pixels.resize(size_t(w) * size_t(h));
+  for (size_t i = 0; i < slot->pixels.size(); ++i) slot->pixels[i] = px[i * 4 + 3];
+  return slot.get();
 }
 
 struct BandFrame {
@@ -182,6 +192,41 @@ std::vector<glm::vec2> ClipPolygon(const std::vector<glm::vec2>& in, F keep) {
   return out;
 }
 
+// A part of the image's rect and the sprite uvs it shows.
+struct Cell {
+  engine::Rect r;
+  glm::vec2 uv0, uv1;
+};
+
+// The cells as the image draws them: nine for a sliced sprite, else the whole rect.
+std::vector<Cell> CellsOf(const engine::Rect& r, const engine::Image* img, const engine::Sprite* sp) {
+  if (!sp || !img || img->type != engine::ImageType::Sliced || !sp->HasBorder()) return {{r, {0, 0}, {1, 1}}};
+  float l = sp->border.x, b = sp->border.y, rr = sp->border.z, t = sp->border.w;
+  if (l + rr > r.width && l + rr > 0) {
+    float k = r.width / (l + rr);
+    l *= k;
+    rr *= k;
+  }
+  if (b + t > r.height && b + t > 0) {
+    float k = r.height / (b + t);
+    b *= k;
+    t *= k;
+  }
+  float W = float(std::max(1, sp->width)), H = float(std::max(1, sp->height));
+  float xs[4] = {r.x, r.x + l, r.x + r.width - rr, r.x + r.width};
+  float ys[4] = {r.y, r.y + b, r.y + r.height - t, r.y + r.height};
+  float us[4] = {0, sp->border.x / W, 1 - sp->border.z / W, 1};
+  float vs[4] = {0, sp->border.y / H, 1 - sp->border.w / H, 1};
+  std::vector<Cell> cells;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+      if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+        cells.push_back({{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}});
+  return cells;
+}
+
+constexpr int kBandStrips = 12;  // the profile is drawn piecewise linear across these
+
 }  // namespace
 
 void FlowLight::BandCorners(glm::vec2 out[4]) const {
@@ -202,19 +247,46 @@ void FlowLight::Populate(engine::UiDrawContext& ctx) {
   engine::Rect r = rt->rect();
   if (r.width <= 0 || r.height <= 0) return;
   BandFrame b = Band(r, Param("_XOffset"), Param("_SkewRadio"), Param("_WidthRate"));
-  std::vector<glm::vec2> poly = {r.min(), {r.x, r.y + r.height}, r.max(), {r.x + r.width, r.y}};
-  poly = ClipPolygon(poly, [&](glm::vec2 p) { return b.U(p); });
-  poly = ClipPolygon(poly, [&](glm::vec2 p) { return 1.0f - b.U(p); });
-  if (poly.size() < 3) return;
+  // Quick out when the band is off the image.
+  glm::vec2 corners[4] = {r.min(), {r.x, r.y + r.height}, r.max(), {r.x + r.width, r.y}};
+  float uMin = 1e9f, uMax = -1e9f;
+  for (glm::vec2 c : corners) {
+    uMin = std::min(uMin, b.U(c));
+    uMax = std::max(uMax, b.U(c));
+  }
+  if (uMax <= 0 || uMin >= 1) return;
+  auto* img = gameObject()->GetComponent<engine::Image>();
+  engine::Sprite* sp = img ? img->GetSprite() : nullptr;
+  engine::UiTexture* mask = sp ? AlphaMask(*sp) : nullptr;
   auto it = material.find("_FlowlightColor");
   glm::vec4 c = (it == material.end() ? lightColor : it->second) * color;
-  c.a *= std::clamp(Param("_Power") * 2.0f, 0.0f, 1.0f) * ctx.alpha;
-  uint32_t col = engine::PackColor(c);
+  float peak = c.a * std::clamp(Param("_Power") * 2.0f, 0.0f, 1.0f) * ctx.alpha;
   auto screen = [&](glm::vec2 p) { return glm::vec2(ctx.world * glm::vec4(p, 0, 1)); };
-  auto uv = [&](glm::vec2 p) { return glm::vec2(std::clamp(b.U(p), 0.0f, 1.0f), 0.5f); };
-  for (size_t i = 1; i + 1 < poly.size(); ++i) {
-    glm::vec2 p[3] = {screen(poly[0]), screen(poly[i]), screen(poly[i + 1])};
-    glm::vec2 t[3] = {uv(poly[0]), uv(poly[i]), uv(poly[i + 1])};
-    ctx.mesh->AddTriangle(BandTexture(), p, t, col, ctx.clip);
+  for (const Cell& cell : CellsOf(r, img, mask ? sp : nullptr)) {
+    std::vector<glm::vec2> cellPoly = {cell.r.min(), {cell.r.x, cell.r.y + cell.r.height}, cell.r.max(),
+                                       {cell.r.x + cell.r.width, cell.r.y}};
+    auto uvOf = [&](glm::vec2 p) {
+      glm::vec2 t = (p - cell.r.min()) / cell.r.size();
+      return cell.uv0 + (cell.uv1 - cell.uv0) * t;
+    };
+    for (int k = 0; k < kBandStrips; ++k) {
+      float u0 = float(k) / kBandStrips, u1 = float(k + 1) / kBandStrips;
+      if (u1 <= uMin || u0 >= uMax) continue;
+      auto poly = ClipPolygon(cellPoly, [&](glm::vec2 p) { return b.U(p) - u0; });
+      poly = ClipPolygon(poly, [&](glm::vec2 p) { return u1 - b.U(p); });
+      if (poly.size() < 3) continue;
+      float a0 = BandProfile(u0), a1 = BandProfile(u1);
+      auto colourOf = [&](glm::vec2 p) {
+        float t = std::clamp((b.U(p) - u0) * kBandStrips, 0.0f, 1.0f);
+        return engine::PackColor({c.r, c.g, c.b, peak * (a0 + (a1 - a0) * t)});
+      };
+      for (size_t i = 1; i + 1 < poly.size(); ++i) {
+        glm::vec2 q[3] = {poly[0], poly[i], poly[i + 1]};
+        glm::vec2 p[3] = {screen(q[0]), screen(q[1]), screen(q[2])};
+        glm::vec2 t[3] = {uvOf(q[0]), uvOf(q[1]), uvOf(q[2])};
+        uint32_t col[3] = {colourOf(q[0]), colourOf(q[1]), colourOf(q[2])};
+        ctx.mesh->AddTriangle(mask, p, t, col, ctx.clip);
+      }
+    }
   }
 }

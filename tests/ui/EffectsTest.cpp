@@ -105,6 +105,9 @@ TEST_F(Effects, AdaptationFollowsTheScreenShape) {
 
 TEST_F(Effects, FlowLightSweepsABandOverItsImage) {
   auto* g = Box("button", root, {0, 0}, {400, 150});
+  auto* image = g->GetComponent<engine::Image>();
+  image->sprite = "Sprite/button_green";
+  image->type = engine::ImageType::Sliced;
   auto* fl = g->AddComponent<FlowLight>();
   fl->startDelay = 0.2f;
   fl->duration = 1.0f;
@@ -117,15 +120,20 @@ TEST_F(Effects, FlowLightSweepsABandOverItsImage) {
   EXPECT_FLOAT_EQ(fl->Param("_SkewRadio"), 0.5f);
   engine::Rect screen = g->GetComponent<engine::RectTransform>()->ScreenRect();
 
-  // The band: the last batch, textured, every vertex inside the image.
+  // The band: the last batch, drawn through the sprite's alpha in the light's colour, every
+  // vertex inside the image.
   auto band = [&]() -> std::vector<glm::vec2> {
     engine::UiMesh mesh;
     engine::UiRenderer::BuildDrawList(mesh);
     std::vector<glm::vec2> pts;
     if (mesh.batches().size() < 2) return pts;
     const engine::UiBatch& b = mesh.batches().back();
-    EXPECT_NE(b.texture, nullptr);
-    for (uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i) pts.push_back(mesh.vertices()[mesh.indices()[i]].pos);
+    EXPECT_TRUE(b.texture && b.texture->alphaOnly);
+    for (uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i) {
+      const engine::UiVertex& v = mesh.vertices()[mesh.indices()[i]];
+      EXPECT_EQ(v.color & 0xffffffu, engine::PackColor({1, 1, 0.8f, 0}));
+      pts.push_back(v.pos);
+    }
     return pts;
   };
   EXPECT_TRUE(band().empty());  // waiting for its delay: just left of the image

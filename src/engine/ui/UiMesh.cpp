@@ -65,6 +65,12 @@ void UiMesh::AddRect(UiTexture* tex, const glm::mat4& m, Rect r, glm::vec2 uv0, 
 }
 
 void UiMesh::AddTriangle(UiTexture* tex, const glm::vec2 p[3], const glm::vec2 uv[3], uint32_t color, const Rect* clip) {
+  const uint32_t colors[3] = {color, color, color};
+  AddTriangle(tex, p, uv, colors, clip);
+}
+
+void UiMesh::AddTriangle(UiTexture* tex, const glm::vec2 p[3], const glm::vec2 uv[3], const uint32_t color[3],
+                         const Rect* clip) {
   if (clip) {
     glm::vec2 lo = glm::min(glm::min(p[0], p[1]), p[2]);
     glm::vec2 hi = glm::max(glm::max(p[0], p[1]), p[2]);
@@ -72,7 +78,7 @@ void UiMesh::AddTriangle(UiTexture* tex, const glm::vec2 p[3], const glm::vec2 u
   }
   Begin(tex);
   uint32_t base = uint32_t(verts_.size());
-  for (int i = 0; i < 3; ++i) verts_.push_back({p[i], uv[i], color});
+  for (int i = 0; i < 3; ++i) verts_.push_back({p[i], uv[i], color[i]});
   for (uint32_t i = 0; i < 3; ++i) idx_.push_back(base + i);
   batches_.back().indexCount += 3;
 }

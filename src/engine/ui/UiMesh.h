@@ -47,6 +47,9 @@ class UiMesh {
   void AddRect(UiTexture* tex, const glm::mat4& m, Rect local, glm::vec2 uv0, glm::vec2 uv1, uint32_t color,
                const Rect* clip);
   void AddTriangle(UiTexture* tex, const glm::vec2 p[3], const glm::vec2 uv[3], uint32_t color, const Rect* clip);
+  // A colour per corner (gradients).
+  void AddTriangle(UiTexture* tex, const glm::vec2 p[3], const glm::vec2 uv[3], const uint32_t color[3],
+                   const Rect* clip);
 
   const std::vector<UiVertex>& vertices() const { return verts_; }
   const std::vector<uint32_t>& indices() const { return idx_; }
