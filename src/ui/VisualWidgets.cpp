@@ -98,8 +98,9 @@ void ShowFPS::Start() {
 }
 
 void ShowFPS::Update() {
-  ++mFrameCount;
   double now = engine::Time::realtimeSinceStartup() * 1000.0;
+  // A frame at the sample's own instant (the first one) belongs to no interval.
+  if (now > mLastFrameTime) ++mFrameCount;
   if (now - mLastFrameTime >= 1000.0) {
     mLastFps = float(mFrameCount / ((now - mLastFrameTime) / 1000.0));
     mFrameCount = 0;

@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
 #include "frame/PoolObject.h"
 #include "services/BackGroundManager.h"
@@ -11,9 +13,12 @@
 #include "services/Utility.h"
 #include "ui/AdapterHead.h"
 #include "ui/AutoScaler.h"
+#include "ui/BestFitBitmapFontText.h"
+#include "ui/CutoutMask.h"
 #include "ui/ElementAdapt.h"
 #include "ui/FlowLight.h"
 #include "ui/ScreenAdaptation.h"
+#include "ui/ShowFPS.h"
 #include "ui/WorldBgScaler.h"
 #include "UiFixture.h"
 
@@ -166,6 +171,51 @@ TEST_F(Effects, FlowLightSweepsABandOverItsImage) {
   EXPECT_TRUE(band().empty());
   EXPECT_TRUE(RunUntil([&] { return !band().empty(); }, 120));
   EXPECT_LT(fl->Param("_XOffset"), 0.5f);
+}
+
+TEST_F(Effects, CutoutPassesTouchesOnlyThroughItsHole) {
+  auto* button = Box("button", root, {200, 300}, {200, 100});
+  auto* overlay = Box("overlay", root, {0, 0}, {0, 0});
+  overlay->GetComponent<engine::RectTransform>()->Stretch();
+  auto* hole = engine::GameObject::Create("cutout", overlay);
+  hole->AddComponent<engine::RectTransform>();
+  auto* mask = overlay->AddComponent<CutoutMask>();
+  mask->Awake();  // finds the hole now that it exists
+  glm::vec2 onButton{540 + 200, 960 + 300}, beside{540 + 200 + 150, 960 + 300};
+  EXPECT_EQ(engine::EventSystem::Raycast(onButton), overlay);  // zero-sized hole: blocked
+  mask->SetTarget(button->GetComponent<engine::RectTransform>());
+  engine::UpdateUiLayout();
+  EXPECT_EQ(hole->GetComponent<engine::RectTransform>()->ScreenRect(),
+            button->GetComponent<engine::RectTransform>()->ScreenRect());
+  EXPECT_EQ(engine::EventSystem::Raycast(onButton), button);
+  EXPECT_EQ(engine::EventSystem::Raycast(beside), overlay);
+  mask->SetActive(false);
+  EXPECT_EQ(engine::EventSystem::Raycast(onButton), overlay);
+}
+
+TEST_F(Effects, BestFitLabelAndFrameRateReadout) {
+  auto* g = Box("label", root, {0, 0}, {300, 200});
+  g->SetActive(false);
+  auto* t = g->AddComponent<BestFitBitmapFontText>();
+  t->fontSize = 40;
+  t->resizeTextMinSize = 12;
+  t->resizeTextMaxSize = 60;
+  g->SetActive(true);
+  t->SetText("Hi");
+  EXPECT_EQ(t->fontSize, 60);  // grows to the maximum
+  EXPECT_EQ(t->horizontalOverflow, engine::HorizontalWrapMode::Overflow);
+  t->SetText("A long line that cannot fit at forty");
+  EXPECT_LT(t->fontSize, 40);
+  EXPECT_GE(t->fontSize, 12);
+  EXPECT_LE(t->preferredWidth(), 300 * 1.03f);  // glyphs snap to whole pixels
+  t->SetText(std::string(400, 'W'));
+  EXPECT_EQ(t->fontSize, 12);  // never below the minimum
+
+  auto* fps = engine::GameObject::Create("fps", root)->AddComponent<ShowFPS>();
+  Frames(62);  // a second of the fixed 1/60 s step, wall clock included
+  EXPECT_NEAR(ShowFPS::mLastFps, 60, 1);
+  auto* label = fps->gameObject()->FindChild("fps")->GetComponent<engine::Text>();
+  EXPECT_EQ(label->text, "fps: 60");
 }
 
 TEST_F(Effects, ParticlesPlayFromThePoolAndGoBack) {
