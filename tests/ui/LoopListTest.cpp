@@ -376,6 +376,40 @@ TEST_F(InfiniteList, WithoutLoopStopsAtBothEnds) {
   EXPECT_FLOAT_EQ(content->anchoredPosition.x, 0);
 }
 
+// Three to a row, 10 items: rows recycle whole and the ids run on across the wrap.
+TEST_F(InfiniteList, GridRowsRecycleTogether) {
+  MakeView({600, 1000});
+  auto* l = view->AddComponent<LoopScrollViewInfinite>();
+  l->content.Set(content);
+  l->itemSize = {180, 100};
+  l->spaceing = {10, 20};
+  l->hBlank = {15, 0};
+  l->itemCountPerUnit = 3;
+  l->isLoop = true;
+  l->itemTemplate = Row({180, 100});
+  ASSERT_TRUE(l->Init(10, 0));
+  ASSERT_EQ(l->ItemList().size(), 10u * 3);  // min(10, 9 rows + 1) rows of 3
+  auto check = [&](const char* when) {
+    std::set<int> logicals;
+    for (auto& h : l->ItemList()) {
+      glm::vec2 p = Pos(h);
+      int row = int(std::lround(-p.y / 120));
+      float col = (p.x - 15 + (300 - 90)) / (190 + 10);  // x step: cell + spacing
+      EXPECT_NEAR(col, std::round(col), 1e-3) << when;
+      int logical = row * 3 + int(std::lround(col));
+      EXPECT_EQ(h->id, ((logical % 10) + 10) % 10) << when;
+      EXPECT_TRUE(logicals.insert(logical).second) << when;
+    }
+  };
+  check("start");
+  for (int i = 0; i < 3; ++i) Drag(kCentre + glm::vec2(0, -400), kCentre + glm::vec2(0, 400), 8, 2);
+  EXPECT_TRUE(RunUntil([&] { return l->status() == LoopScrollViewStatus::Stop; }, 300));
+  check("after dragging up");
+  for (int i = 0; i < 5; ++i) Drag(kCentre + glm::vec2(0, 400), kCentre + glm::vec2(0, -400), 8, 2);
+  EXPECT_TRUE(RunUntil([&] { return l->status() == LoopScrollViewStatus::Stop; }, 300));
+  check("after dragging down");
+}
+
 TEST_F(LoopLists, HorizontalInfiniteWrapsAndSitsBelowTheTopBlank) {
   MakeView({1000, 600});
   auto* l = view->AddComponent<LoopScrollViewInfinite>();
