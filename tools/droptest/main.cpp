@@ -224,7 +224,8 @@ int main(int argc, char** argv) {
   int escaped = Escaped(bodies, box);
   std::printf("escaped: %d\n", escaped);
 
-  // A settled heap, still: these frames are the steady cost of drawing it.
+  // A settled heap, still: once it sleeps, these frames are the steady cost of keeping it.
+  for (int f = 0; f < 180 && Physics::Stats().activeBodies > 0; ++f) App::Step();
   std::vector<double> settledStep, frameMs;
   for (int f = 0; f < 60; ++f) {
     int before = Physics::Stats().steps;

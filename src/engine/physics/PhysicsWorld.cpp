@@ -32,7 +32,7 @@ btTransform ToBt(const glm::vec3& p, const glm::quat& q) { return btTransform(To
 constexpr float kSleepLinear = 0.5f, kSleepAngular = 0.8f, kSleepAfter = 0.5f;
 // Speeds under which an awake body is all but stopped (m/s, rad/s), and the share of speed it
 // keeps: a heap comes to rest instead of creeping and rocking for seconds.
-constexpr float kRestLinear = 0.3f, kRestAngular = 0.5f, kRestFactor = 0.05f;
+constexpr float kRestLinear = 0.3f, kRestAngular = 0.5f, kRestFactor = 0.05f, kRestFloor = 0.005f;
 
 struct ContactEvent {
   Handle<GameObject> go[2];
@@ -506,17 +506,22 @@ int WriteBack() {
 }
 
 // Before each step. The linear limit stays under one step of the body's own gravity, so a body
-// starting from rest still falls (and with no gravity nothing is held back).
+// starting from rest still falls (and with no gravity nothing is held back). Speeds under the
+// body's drag coefficients then die away by a fixed amount a step, so a heap can sleep.
 void DampRestingBodies(float dt) {
+  auto fade = [](btVector3 v, btScalar under) {
+    btScalar s = v.length();
+    if (s >= under) return v;
+    return s > kRestFloor ? v * ((s - kRestFloor) / s) : btVector3(0, 0, 0);
+  };
   for (Entry* e : S().bodyList) {
     btRigidBody& b = *e->body;
     if (!e->Dynamic() || !b.isActive()) continue;
     float lin = std::min(kRestLinear, 0.9f * b.getGravity().length() * dt);
-    if (b.getLinearVelocity().length2() < lin * lin &&
-        b.getAngularVelocity().length2() < kRestAngular * kRestAngular) {
-      b.setLinearVelocity(b.getLinearVelocity() * kRestFactor);
-      b.setAngularVelocity(b.getAngularVelocity() * kRestFactor);
-    }
+    btVector3 v = b.getLinearVelocity(), w = b.getAngularVelocity();
+    if (v.length2() < lin * lin && w.length2() < kRestAngular * kRestAngular) v *= kRestFactor, w *= kRestFactor;
+    b.setLinearVelocity(fade(v, b.getLinearDamping()));
+    b.setAngularVelocity(fade(w, b.getAngularDamping()));
   }
 }
 
