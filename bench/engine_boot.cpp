@@ -20,6 +20,7 @@ static double CpuSeconds() {
 }
 
 int main(int argc, char** argv) {
+  const double cpuAtMain = CpuSeconds();  // loading the libraries and static initialisers
   // --storage DIR reuses a folder: run twice to measure a warm start (record files present).
   std::filesystem::path keep;
   for (int i = 1; i + 1 < argc; ++i)
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   o.seed = 1;
   o.offline = true;
   if (!engine::App::Init(o)) return 1;
+  const double cpuAfterInit = CpuSeconds();
   StartGame({});
   int frames = 0;
   double cpuAtHome = -1;
@@ -51,7 +53,9 @@ int main(int argc, char** argv) {
   getrusage(RUSAGE_SELF, &ru);
   std::printf("frames to the home scene: %d\n", frames);
   std::printf("cpu from process start to home: %.1f ms\n", cpuAtHome * 1000.0);
-  std::printf("cpu in frames (excludes process start): %.1f ms\n", stepCpu * 1000.0);
+  std::printf("  before main (libraries, static init): %.1f ms\n", cpuAtMain * 1000.0);
+  std::printf("  App::Init: %.1f ms\n", (cpuAfterInit - cpuAtMain) * 1000.0);
+  std::printf("  frames: %.1f ms\n", stepCpu * 1000.0);
   std::printf("peak rss: %.1f MB\n", ru.ru_maxrss / 1024.0);
   engine::App::Shutdown();
   if (keep.empty()) std::filesystem::remove_all(o.storage);

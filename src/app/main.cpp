@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
   std::optional<int64_t> clock;
   bool version = false;
   cli.add_flag("--headless", o.headless, "Run without a window, with a null renderer and a fixed time step");
+  cli.add_flag("--audio", o.audio, "With --headless: still open a (silent) sound device and play through the mixer");
   cli.add_option("--frames", o.frames, "Exit after N frames");
   cli.add_option("--fixed-dt", o.fixedDt, "Fixed time step in seconds (e.g. 0.016667)");
   cli.add_option("--storage", o.storage, "Private storage folder (default $XDG_DATA_HOME/pairfall)");

@@ -87,6 +87,7 @@ bool GameData::InitFromPlainText(std::string_view plain, bool startRefreshes) {
   std::string why;
   if (!ParseBundle(plain, parsed, why)) return Fail(why);
   // Only a bundle that parsed as a whole may touch the player's record files.
+  engine::Storage::Batch batch;  // a first start writes every record file
 #define PAIRFALL_BUILD(i, R, f, file) data::BuildTable(std::move(parsed.f), f##List, f##Dictionary, true);
   PAIRFALL_TABLES(PAIRFALL_BUILD)
 #undef PAIRFALL_BUILD

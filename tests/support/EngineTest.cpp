@@ -27,6 +27,7 @@ fs::path MakeTempDir(const std::string& tag) {
 void EngineTest::SetUp() {
   storage = MakeTempDir("test");
   options.headless = true;
+  options.audio = true;  // tests play through the real mixer on its dummy device
   if (options.fixedDt <= 0) options.fixedDt = 1.0 / 60.0;
   options.storage = storage;
   if (!options.seed) options.seed = 12345;

@@ -89,7 +89,7 @@ bool App::Init(const AppOptions& opts) {
   Screen::SetSize(opts.width, opts.height);
 
   a.backend = opts.headless ? MakeHeadlessBackend() : MakeWindowBackend();
-  if (opts.headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (opts.headless) ::setenv("SDL_AUDIODRIVER", "dummy", 1);  // libc's: SDL is not loaded yet
   if (!a.backend->Init(opts.width, opts.height, opts.title)) {
     a.backend.reset();
     return false;

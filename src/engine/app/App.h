@@ -21,6 +21,7 @@ struct AppOptions {
   int width = 540, height = 960;
   std::optional<uint64_t> seed;
   bool offline = false;
+  bool audio = false;          // open a sound device (a silent dummy one) in a headless run too
   std::optional<int64_t> clock;  // --clock EPOCH
   std::filesystem::path assets;  // empty: found beside the binary or in the source tree
   std::string title = "Pairfall";

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <unordered_map>
 
 #include "engine/audio/AudioDevice.h"
@@ -26,14 +27,30 @@ std::string LastSegment(std::string_view path) {
 }
 
 // Length of a WAV file from its header, for the null path.
+// Length of a PCM WAV file from its header, without the mixer (no device, or a headless run).
 float WavLength(const std::string& file) {
-  SDL_AudioSpec spec;
-  Uint8* buf = nullptr;
-  Uint32 len = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) return 0;
-  SDL_FreeWAV(buf);
-  int frame = (SDL_AUDIO_BITSIZE(spec.format) / 8) * std::max<int>(1, spec.channels);
-  return spec.freq > 0 && frame > 0 ? float(len / frame) / float(spec.freq) : 0;
+  std::ifstream in(file, std::ios::binary);
+  char riff[12];
+  if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return 0;
+  auto u16 = [](const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; };
+  auto u32 = [&](const unsigned char* p) { return u16(p) | u16(p + 2) << 16; };
+  uint32_t channels = 0, rate = 0, bits = 0;
+  unsigned char head[8];
+  while (in.read(reinterpret_cast<char*>(head), 8)) {
+    uint32_t size = u32(head + 4);
+    if (std::memcmp(head, "fmt ", 4) == 0 && size >= 16) {
+      unsigned char fmt[16];
+      if (!in.read(reinterpret_cast<char*>(fmt), 16)) return 0;
+      channels = u16(fmt + 2), rate = u32(fmt + 4), bits = u16(fmt + 14);
+      in.seekg(size - 16 + (size & 1), std::ios::cur);
+    } else if (std::memcmp(head, "data", 4) == 0) {
+      uint32_t frame = channels * (bits / 8);
+      return rate > 0 && frame > 0 ? float(size / frame) / float(rate) : 0;
+    } else {
+      in.seekg(size + (size & 1), std::ios::cur);
+    }
+  }
+  return 0;
 }
 
 // Linear-interpolation resample of signed 16-bit interleaved samples: pitch 2 plays twice as

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "engine/app/App.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 
@@ -28,6 +29,10 @@ bool AudioDevice::Open() {
   DeviceState& d = D();
   if (d.tried) return d.open;
   d.tried = true;
+  if (App::IsRunning() && App::IsHeadless() && !App::Options().audio) {
+    log::Info("AUDIO: headless run; sounds are silent (--audio opens a device)");
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log::Warn("AUDIO: no audio device ({}); sounds are silent", SDL_GetError());
     return false;

@@ -39,6 +39,21 @@ const fs::path& Storage::Root() {
 
 fs::path Storage::Path(std::string_view relative) { return Root() / fs::path(relative); }
 
+namespace {
+int g_batchDepth = 0;
+bool g_batchWrote = false;
+}  // namespace
+
+Storage::Batch::Batch() { ++g_batchDepth; }
+
+Storage::Batch::~Batch() {
+  if (--g_batchDepth > 0 || !g_batchWrote) return;
+  g_batchWrote = false;
+  int fd = ::open(Root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 || ::syncfs(fd) != 0) log::Warn("STORAGE: cannot sync {}: {}", Root().string(), std::strerror(errno));
+  if (fd >= 0) ::close(fd);
+}
+
 bool Storage::WriteAtomic(const fs::path& file, std::string_view bytes) {
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
@@ -62,7 +77,10 @@ bool Storage::WriteAtomic(const fs::path& file, std::string_view bytes) {
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
+  // In a batch the rename may reach the disk before the data; a crash then leaves a damaged
+  // file, which its reader keeps as ".bad" and replaces by defaults, as with any damaged file.
+  if (ok && g_batchDepth > 0) g_batchWrote = true;
+  else if (ok && ::fsync(fd) != 0) ok = false;
   int err = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;

@@ -21,6 +21,17 @@ class Storage {
   static std::optional<std::string> Read(const std::filesystem::path& file);
   // Copies a damaged file to "<file>.bad" (replacing an older copy); logs the path.
   static bool KeepBadCopy(const std::filesystem::path& file);
+
+  // While one lives, writes are not synced one by one; the folder's file system is synced
+  // once when the last batch ends. For writing hundreds of files at once (the first start's
+  // record files), where a sync each cost more CPU than the rest of the start.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
 };
 
 }  // namespace engine

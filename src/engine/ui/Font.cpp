@@ -5,12 +5,16 @@
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/storage/Storage.h"
 
 namespace engine {
 
@@ -79,6 +83,70 @@ bool Resolve(const std::string& name, std::string& file, int& index) {
   return ok;
 }
 
+// What fontconfig answered last time, kept in the storage folder: starting fontconfig reads
+// every font configuration file, which cost a start more than anything else in the UI. The
+// answers hold while the font folders are unchanged and every file named still exists.
+class ResolveCache {
+ public:
+  ResolveCache() {
+    path_ = Storage::Path("cache/fonts.json");
+    stamp_ = Stamp();
+    if (auto text = Storage::Read(path_)) {
+      nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+      if (j.is_object() && j.value("stamp", "") == stamp_ && j["names"].is_object()) names_ = j["names"];
+    }
+  }
+  // True with the cached answer (file empty: not installed), false when fontconfig must ask.
+  bool Find(const std::string& name, std::string& file, int& index) const {
+    auto it = names_.find(name);
+    if (it == names_.end() || !it->is_array() || it->size() != 2) return false;
+    file = (*it)[0].get<std::string>();
+    index = (*it)[1].get<int>();
+    struct stat st;
+    return file.empty() || ::stat(file.c_str(), &st) == 0;
+  }
+  void Store(const std::string& name, const std::string& file, int index) {
+    names_[name] = nlohmann::json::array({file, index});
+    changed_ = true;
+  }
+  void Save() {
+    if (changed_) Storage::WriteAtomic(path_, nlohmann::json{{"stamp", stamp_}, {"names", names_}}.dump());
+    changed_ = false;
+  }
+
+ private:
+  static std::string Stamp() {
+    std::string out;
+    for (const char* dir : {"/etc/fonts", "/usr/share/fonts", "/usr/share/fonts/truetype", "/usr/share/fonts/opentype",
+                            "/usr/local/share/fonts"}) {
+      struct stat st;
+      out += ::stat(dir, &st) == 0 ? std::to_string(st.st_mtime) : "-";
+      out += ";";
+    }
+    if (const char* home = std::getenv("HOME")) {
+      struct stat st;
+      std::string d = std::string(home) + "/.local/share/fonts";
+      out += ::stat(d.c_str(), &st) == 0 ? std::to_string(st.st_mtime) : "-";
+    }
+    return out;
+  }
+  std::filesystem::path path_;
+  std::string stamp_;
+  nlohmann::json names_ = nlohmann::json::object();
+  bool changed_ = false;
+};
+
+// Resolve through the cache; the cache file is written when an answer was new.
+bool ResolveCached(const std::string& name, std::string& file, int& index) {
+  static ResolveCache cache;  // the storage folder is set before any label asks for a font
+  if (!cache.Find(name, file, index)) {
+    if (!Resolve(name, file, index)) file.clear(), index = 0;
+    cache.Store(name, file, index);
+    cache.Save();
+  }
+  return !file.empty();
+}
+
 void ResetAtlas() {
   State& s = S();
   s.atlas.width = s.atlas.height = kAtlasSize;
@@ -141,7 +209,7 @@ bool FontLibrary::Init() {
     if (n == "sans-serif" && !s.faces.empty()) continue;
     std::string file;
     int index = 0;
-    if (!Resolve(n, file, index)) continue;
+    if (!ResolveCached(n, file, index)) continue;
     std::string key = file + "#" + std::to_string(index);
     if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
     seen.push_back(key);
@@ -181,7 +249,7 @@ bool FontLibrary::CanCreateFont(const std::vector<std::string>& names) {
   for (const std::string& n : names) {
     std::string file;
     int index = 0;
-    if (Resolve(n, file, index)) return true;
+    if (ResolveCached(n, file, index)) return true;
   }
   return false;
 }
