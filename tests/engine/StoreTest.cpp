@@ -55,6 +55,17 @@ TEST_F(StoreTest, AtomicWriteLeavesNoTemporaryAndKeepsOldFileOnFailure) {
   EXPECT_TRUE(cap.Contains(blocked.string()));
   EXPECT_FALSE(fs::exists(blocked.string() + ".tmp"));
   EXPECT_EQ(*Storage::Read(file), "{\"coin\":1}");
+
+  // The same within a batch (synced once at its end), nested batches included.
+  {
+    Storage::Batch outer;
+    Storage::Batch inner;
+    EXPECT_TRUE(Storage::WriteAtomic(file, "{\"coin\":2}"));
+    EXPECT_FALSE(Storage::WriteAtomic(blocked, "x"));
+  }
+  EXPECT_EQ(*Storage::Read(file), "{\"coin\":2}");
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+  EXPECT_FALSE(fs::exists(blocked.string() + ".tmp"));
 }
 
 TEST_F(StoreTest, SeededGeneratorRepeatsAndFedSequenceWins) {

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/resources/Resources.h"
+#include "engine/storage/Storage.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 #include "services/LTLocalization.h"
 #include "services/ZQText.h"
@@ -103,4 +106,29 @@ TEST_F(LocalizationFiles, NoFileAtAllIsLogged) {
   EXPECT_EQ(LTLocalization::GetText("ok"), "[NoDefine]ok");
 }
 
+}  // namespace
+
+namespace {
+// The fonts fontconfig found are remembered in the storage folder; a remembered file that has
+// gone is asked for again rather than trusted.
+TEST_F(Localization, FontAnswersAreRememberedWhileTheirFilesExist) {
+  engine::FontLibrary::CanCreateFont({"sans-serif"});
+  auto cacheFile = engine::Storage::Path("cache/fonts.json");
+  auto text = engine::Storage::Read(cacheFile);
+  ASSERT_TRUE(text) << "no font cache written";
+  auto j = nlohmann::json::parse(*text);
+  std::string real = j["names"]["sans-serif"][0];
+  ASSERT_FALSE(real.empty());
+  // A family no machine has, remembered as that real file: the answer comes from the cache.
+  j["names"]["Pairfall Test Family"] = nlohmann::json::array({real, 0});
+  j["names"]["Pairfall Gone Family"] = nlohmann::json::array({"/no/such/font.ttf", 0});
+  ASSERT_TRUE(engine::Storage::WriteAtomic(cacheFile, j.dump()));
+  // Another storage folder and back: the cache is read afresh from this one's file.
+  auto root = engine::Storage::Root();
+  engine::Storage::SetRoot(MakeTempDir("fonts"));
+  engine::FontLibrary::CanCreateFont({"sans-serif"});
+  engine::Storage::SetRoot(root);
+  EXPECT_TRUE(engine::FontLibrary::CanCreateFont({"Pairfall Test Family"}));
+  EXPECT_FALSE(engine::FontLibrary::CanCreateFont({"Pairfall Gone Family"}));
+}
 }  // namespace

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -138,11 +139,13 @@ class ResolveCache {
 
 // Resolve through the cache; the cache file is written when an answer was new.
 bool ResolveCached(const std::string& name, std::string& file, int& index) {
-  static ResolveCache cache;  // the storage folder is set before any label asks for a font
-  if (!cache.Find(name, file, index)) {
+  static std::unique_ptr<ResolveCache> cache;
+  static std::filesystem::path root;
+  if (!cache || root != Storage::Root()) cache = std::make_unique<ResolveCache>(), root = Storage::Root();
+  if (!cache->Find(name, file, index)) {
     if (!Resolve(name, file, index)) file.clear(), index = 0;
-    cache.Store(name, file, index);
-    cache.Save();
+    cache->Store(name, file, index);
+    cache->Save();
   }
   return !file.empty();
 }
