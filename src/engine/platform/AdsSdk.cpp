@@ -334,7 +334,7 @@ void Render(const RenderTarget& t) {
       }
     }
   } else if (banner) {
-    int bh = std::max(32, h / 16);
+    int bh = std::max(32, h / 16);  // as BottomBannerHeight tells the UI
     Rect(0, 0, w, bh, 0.92f, 0.92f, 0.92f);
     Rect(w / 2 - bh, bh / 4, bh * 2, bh / 2, 0.2f, 0.45f, 0.85f);
   }
@@ -403,6 +403,12 @@ void AdsSdk::ShowBanner(const std::string& unit) {
 void AdsSdk::HideBanner(const std::string& unit) {
   auto it = S().banners.find(unit);
   if (it != S().banners.end()) it->second.showing = false;
+}
+
+int AdsSdk::BottomBannerHeight() {
+  for (auto& [id, b] : S().banners)
+    if (b.created && b.showing && b.pos == BannerPosition::BottomCenter) return std::max(32, Screen::height() / 16);
+  return 0;
 }
 
 bool AdsSdk::IsBannerShowing(const std::string& unit) {

@@ -64,6 +64,8 @@ class AdsSdk {
   static void ShowBanner(const std::string& unit);
   static void HideBanner(const std::string& unit);
   static bool IsBannerShowing(const std::string& unit);
+  // Screen pixels a showing bottom banner covers (0 when none shows), so UI can stay above it.
+  static int BottomBannerHeight();
 
   static void LoadInterstitial(const std::string& unit);
   static bool IsInterstitialReady(const std::string& unit);
