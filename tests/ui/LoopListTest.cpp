@@ -93,8 +93,11 @@ TEST_F(LoopLists, ScrollViewPlacesRowsAndRecyclesBothWays) {
       EXPECT_EQ(Pos(h), expected(h->id)) << when;
     }
     float pos = list->GetScrollPosition();
-    for (int id = 0; id < 45; ++id)
-      if (std::abs(pos + expected(id).y) <= 500 - 60) EXPECT_TRUE(ids.count(id)) << when << ": row missing " << id;
+    for (int id = 0; id < 45; ++id) {
+      if (std::abs(pos + expected(id).y) <= 500 - 60) {
+        EXPECT_TRUE(ids.count(id)) << when << ": row missing " << id;
+      }
+    }
   };
   Drag(kCentre + glm::vec2(0, -300), kCentre + glm::vec2(0, 400));
   EXPECT_GT(list->GetScrollPosition(), 500 + 500);
