@@ -202,22 +202,8 @@ struct Cell {
 // The cells as the image draws them: nine for a sliced sprite, else the whole rect.
 std::vector<Cell> CellsOf(const engine::Rect& r, const engine::Image* img, const engine::Sprite* sp) {
   if (!sp || !img || img->type != engine::ImageType::Sliced || !sp->HasBorder()) return {{r, {0, 0}, {1, 1}}};
-  float l = sp->border.x, b = sp->border.y, rr = sp->border.z, t = sp->border.w;
-  if (l + rr > r.width && l + rr > 0) {
-    float k = r.width / (l + rr);
-    l *= k;
-    rr *= k;
-  }
-  if (b + t > r.height && b + t > 0) {
-    float k = r.height / (b + t);
-    b *= k;
-    t *= k;
-  }
-  float W = float(std::max(1, sp->width)), H = float(std::max(1, sp->height));
-  float xs[4] = {r.x, r.x + l, r.x + r.width - rr, r.x + r.width};
-  float ys[4] = {r.y, r.y + b, r.y + r.height - t, r.y + r.height};
-  float us[4] = {0, sp->border.x / W, 1 - sp->border.z / W, 1};
-  float vs[4] = {0, sp->border.y / H, 1 - sp->border.w / H, 1};
+  const engine::SliceGrid g = engine::SliceGridOf(*sp, r);
+  const float *xs = g.xs, *ys = g.ys, *us = g.us, *vs = g.vs;
   std::vector<Cell> cells;
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i)

@@ -42,18 +42,8 @@ bool Image::HitLocal(glm::vec2 local) const {
   return !(HoleRect(h) && h.Contains(local));
 }
 
-namespace {
-glm::vec2 UvAt(const Rect& r, glm::vec2 p) {
-  return {r.width > 0 ? (p.x - r.x) / r.width : 0.0f, r.height > 0 ? (p.y - r.y) / r.height : 0.0f};
-}
-
-void AddSub(UiDrawContext& ctx, UiTexture* tex, const Rect& full, const Rect& part, uint32_t col) {
-  ctx.mesh->AddRect(tex, ctx.world, part, UvAt(full, part.min()), UvAt(full, part.max()), col, ctx.clip);
-}
-
-void Sliced(UiDrawContext& ctx, Sprite& sp, const Rect& r, uint32_t col, bool center) {
+SliceGrid SliceGridOf(const Sprite& sp, const Rect& r) {
   float l = sp.border.x, b = sp.border.y, rr = sp.border.z, t = sp.border.w;
-  // Borders larger than the rect shrink together, as a pill shape would.
   if (l + rr > r.width && l + rr > 0) {
     float k = r.width / (l + rr);
     l *= k;
@@ -65,10 +55,24 @@ void Sliced(UiDrawContext& ctx, Sprite& sp, const Rect& r, uint32_t col, bool ce
     t *= k;
   }
   float W = float(std::max(1, sp.width)), H = float(std::max(1, sp.height));
-  float xs[4] = {r.x, r.x + l, r.x + r.width - rr, r.x + r.width};
-  float ys[4] = {r.y, r.y + b, r.y + r.height - t, r.y + r.height};
-  float us[4] = {0, sp.border.x / W, 1 - sp.border.z / W, 1};
-  float vs[4] = {0, sp.border.y / H, 1 - sp.border.w / H, 1};
+  return {{r.x, r.x + l, r.x + r.width - rr, r.x + r.width},
+          {r.y, r.y + b, r.y + r.height - t, r.y + r.height},
+          {0, sp.border.x / W, 1 - sp.border.z / W, 1},
+          {0, sp.border.y / H, 1 - sp.border.w / H, 1}};
+}
+
+namespace {
+glm::vec2 UvAt(const Rect& r, glm::vec2 p) {
+  return {r.width > 0 ? (p.x - r.x) / r.width : 0.0f, r.height > 0 ? (p.y - r.y) / r.height : 0.0f};
+}
+
+void AddSub(UiDrawContext& ctx, UiTexture* tex, const Rect& full, const Rect& part, uint32_t col) {
+  ctx.mesh->AddRect(tex, ctx.world, part, UvAt(full, part.min()), UvAt(full, part.max()), col, ctx.clip);
+}
+
+void Sliced(UiDrawContext& ctx, Sprite& sp, const Rect& r, uint32_t col, bool center) {
+  const SliceGrid g = SliceGridOf(sp, r);
+  const float *xs = g.xs, *ys = g.ys, *us = g.us, *vs = g.vs;
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       if (i == 1 && j == 1 && !center) continue;

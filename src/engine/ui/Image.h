@@ -14,6 +14,13 @@ enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 4 };
 
 struct Sprite;
 
+// The 4 x 4 lines of a 9-slice: cell edges in the rect and in the sprite's uv space. Borders
+// larger than the rect shrink together, as a pill shape would.
+struct SliceGrid {
+  float xs[4], ys[4], us[4], vs[4];
+};
+SliceGrid SliceGridOf(const Sprite& sp, const Rect& r);
+
 class Image : public Graphic {
  public:
   std::string sprite;  // resource path, e.g. "Sprite/Coins"; empty draws the colour only
