@@ -66,12 +66,18 @@ size_t OnHeader(char* data, size_t size, size_t n, void* user) {
   return len;
 }
 
-void EnsureInit() {
+void EnsureHook() {
+  State& s = S();
+  if (s.hook) return;
+  s.hook = FrameHooks::AddPreUpdate([] { Http::Poll(); });
+}
+
+// libcurl is loaded on its first call: an offline run never needs it.
+void EnsureCurl() {
   State& s = S();
   if (s.multi) return;
   curl_global_init(CURL_GLOBAL_DEFAULT);
   s.multi = curl_multi_init();
-  s.hook = FrameHooks::AddPreUpdate([] { Http::Poll(); });
 }
 
 void Release(Transfer& t) {
@@ -115,7 +121,7 @@ std::string LoggableUrl(const std::string& url) {
 }
 
 uint64_t Http::Send(HttpRequest request, Callback callback) {
-  EnsureInit();
+  EnsureHook();
   State& s = S();
   auto t = std::make_unique<Transfer>();
   t->id = s.nextId++;
@@ -129,6 +135,7 @@ uint64_t Http::Send(HttpRequest request, Callback callback) {
     s.transfers.push_back(std::move(t));
     return id;
   }
+  EnsureCurl();
   CURL* e = curl_easy_init();
   t->easy = e;
   curl_easy_setopt(e, CURLOPT_URL, t->request.url.c_str());
@@ -182,7 +189,7 @@ int Http::InFlight() { return static_cast<int>(S().transfers.size()); }
 
 void Http::Poll() {
   State& s = S();
-  if (!s.multi || s.transfers.empty()) return;
+  if (s.transfers.empty()) return;
   // Offline requests fail at the first poll after they were sent.
   std::vector<std::unique_ptr<Transfer>> done;
   for (auto it = s.transfers.begin(); it != s.transfers.end();) {
@@ -194,9 +201,9 @@ void Http::Poll() {
     }
   }
   int running = 0;
-  curl_multi_perform(s.multi, &running);
+  if (s.multi) curl_multi_perform(s.multi, &running);
   int left = 0;
-  while (CURLMsg* m = curl_multi_info_read(s.multi, &left)) {
+  while (CURLMsg* m = s.multi ? curl_multi_info_read(s.multi, &left) : nullptr) {
     if (m->msg != CURLMSG_DONE) continue;
     Transfer* raw = nullptr;
     curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &raw);
