@@ -211,6 +211,11 @@ int main(int argc, char **argv) {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(ph.skip > 100 ? 4 : 8);
   }
+  // One unrecorded drop first: the first run of a process pays for cold caches and page faults.
+  Ensure();
+  RunOurs(kPhases[0]);
+  RunBare(kPhases[0]);
+  g_steps.clear();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
