@@ -16,6 +16,7 @@
 using VERodo::AudioManager;
 using VERodo::VibrateLevel;
 #include "services/PluginManager.h"
+#include "services/RateManager.h"
 #include "services/UtilityAnalytics.h"
 #include "ui/ContextManager.h"
 #include "ui/ViewContexts.h"
@@ -256,7 +257,7 @@ void GameWindow::RatingStep() {
   auto show = [self] {
     if (GameWindow* w = self.Get()) w->ShowWinView();
   };
-  if (tryPopRateView) tryPopRateView(show);
+  VERodo::RateManager::Instance().TryPopRateView(show);
   if (!ContextManager::Instance().HaveActiveWindow()) ShowWinView();
 }
 

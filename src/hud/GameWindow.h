@@ -34,9 +34,6 @@ class GameWindow : public engine::Component {
   int freeResetTimes = 1;
   int adsCount = 0;
 
-  // The rating offer after a win; shows the win view itself when unset or when it opened nothing.
-  static inline std::function<void(std::function<void()> onClose)> tryPopRateView;
-
   void VisitFields(engine::FieldVisitor& v) override;
   void Awake() override;
   void OnEnable() override;
