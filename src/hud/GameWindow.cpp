@@ -13,6 +13,7 @@
 #include "match/GameSceneManager.h"
 #include "match/LevelTables.h"
 #include "services/AudioManager.h"
+#include "services/ButtonAds.h"
 using VERodo::AudioManager;
 using VERodo::VibrateLevel;
 #include "services/PluginManager.h"
@@ -98,14 +99,12 @@ void GameWindow::Init() {
   bind(pauseBtn.Get(), &GameWindow::Pause);
   bind(resetBtn.Get(), &GameWindow::ResetPos);
   if (auto* b = adsResetBtn.Get()) {
-    // The reset after a rewarded advertisement.
-    b->onClick.AddListener([self] {
-      if (!Playing()) return;
-      Click();
-      PluginManager::Instance().ShowRewardAds([self] {
-        if (GameWindow* w = self.Get()) w->AdsResetPos();
-      });
-    });
+    // The reset after a rewarded advertisement, with the wait screen when no video is ready.
+    auto* ads = b->gameObject()->GetComponent<ButtonAds>();
+    if (!ads) ads = b->gameObject()->AddComponent<ButtonAds>();
+    ads->Init([self] {
+      if (GameWindow* w = self.Get()) w->AdsResetPos();
+    }, nullptr);
   }
   RefreshBtnState();
   Profile* p = tables::ProfileRow();
