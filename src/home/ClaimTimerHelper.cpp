@@ -2,6 +2,7 @@
 
 #include "data/GameData.h"
 #include "engine/core/Log.h"
+#include "engine/storage/Storage.h"
 #include "frame/BootStages.h"
 
 ClaimTimerHelper& ClaimTimerHelper::Instance() {
@@ -10,6 +11,7 @@ ClaimTimerHelper& ClaimTimerHelper::Instance() {
 }
 
 void ClaimTimerHelper::Init() {
+  engine::Storage::Batch batch;  // a first start saves every timer's record
   timerDic.clear();
   for (auto& row : GameData::Instance().claimTimerDataList) {
     if (timerDic.count(row->id)) {

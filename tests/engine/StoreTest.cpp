@@ -61,9 +61,12 @@ TEST_F(StoreTest, AtomicWriteLeavesNoTemporaryAndKeepsOldFileOnFailure) {
     Storage::Batch outer;
     Storage::Batch inner;
     EXPECT_TRUE(Storage::WriteAtomic(file, "{\"coin\":2}"));
+    EXPECT_TRUE(Storage::WriteAtomic(storage / "json/Fresh_1.json", "{}"));  // new: written in place
     EXPECT_FALSE(Storage::WriteAtomic(blocked, "x"));
   }
   EXPECT_EQ(*Storage::Read(file), "{\"coin\":2}");
+  EXPECT_EQ(*Storage::Read(storage / "json/Fresh_1.json"), "{}");
+  EXPECT_FALSE(fs::exists(storage / "json/Fresh_1.json.tmp"));
   EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
   EXPECT_FALSE(fs::exists(blocked.string() + ".tmp"));
 }

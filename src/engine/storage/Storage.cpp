@@ -59,7 +59,11 @@ bool Storage::WriteAtomic(const fs::path& file, std::string_view bytes) {
   fs::create_directories(file.parent_path(), ec);
   fs::path tmp = file;
   tmp += ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // In a batch a file that does not exist yet is written in place: there is no old content to
+  // keep, and the rename into a folder of hundreds of files was the dearest step of a start.
+  bool direct = g_batchDepth > 0 && ::access(file.c_str(), F_OK) != 0;
+  if (direct) tmp = file;
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | (direct ? O_EXCL : O_TRUNC) | O_CLOEXEC, 0644);
   if (fd < 0) {
     log::Error("STORAGE: cannot write {}: {}", file.string(), std::strerror(errno));
     return false;
@@ -77,8 +81,9 @@ bool Storage::WriteAtomic(const fs::path& file, std::string_view bytes) {
     p += n;
     left -= static_cast<size_t>(n);
   }
-  // In a batch the rename may reach the disk before the data; a crash then leaves a damaged
-  // file, which its reader keeps as ".bad" and replaces by defaults, as with any damaged file.
+  // In a batch the data may reach the disk after the rename (or after the new file's name); a
+  // crash then leaves a damaged file, which its reader keeps as ".bad" and replaces by
+  // defaults, as with any damaged file.
   if (ok && g_batchDepth > 0) g_batchWrote = true;
   else if (ok && ::fsync(fd) != 0) ok = false;
   int err = errno;
@@ -86,7 +91,7 @@ bool Storage::WriteAtomic(const fs::path& file, std::string_view bytes) {
     ok = false;
     err = errno;
   }
-  if (ok && ::rename(tmp.c_str(), file.c_str()) != 0) {
+  if (ok && !direct && ::rename(tmp.c_str(), file.c_str()) != 0) {
     ok = false;
     err = errno;
   }
