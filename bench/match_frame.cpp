@@ -17,26 +17,11 @@
 #include "match/AutoPlayer.h"
 #include "match/GameController.h"
 #include "match/GameSceneManager.h"
+#include "support/DesignTables.h"
 #include "support/EngineTest.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-std::string Bundle() {
-  std::vector<fs::path> files;
-  for (auto& e : fs::directory_iterator(SourceDir() / "data/tables"))
-    if (e.path().extension() == ".tsv") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  std::string plain;
-  for (size_t i = 0; i < files.size(); ++i) {
-    std::ifstream in(files[i], std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (i) plain += GameData::kSectionSeparator;
-    plain += ss.str();
-  }
-  return plain;
-}
 
 // Starts the app with the largest level loaded; returns its pair count.
 int StartLargest(fs::path& storage) {
@@ -47,7 +32,7 @@ int StartLargest(fs::path& storage) {
   o.assets = SourceDir() / "assets";
   o.seed = 1;
   engine::App::Init(o);
-  GameData::Instance().InitFromPlainText(Bundle());
+  GameData::Instance().InitFromPlainText(DesignPlainText());
   ClaimTimerHelper::Instance().Init();
   auto& stages = GameData::Instance().stageDataList;
   int best = 0;

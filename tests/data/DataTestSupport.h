@@ -10,12 +10,9 @@
 #include <thread>
 
 #include "data/GameData.h"
+#include "support/DesignTables.h"
 #include "support/EngineTest.h"
 
-// data/tables/*.tsv joined as the bundle tool joins them.
-std::string DesignPlainText();
-std::vector<std::string> DesignSections();
-std::string JoinSections(const std::vector<std::string>& sections);
 
 class DataTest : public EngineTest {
  protected:

@@ -18,22 +18,6 @@
 
 namespace fs = std::filesystem;
 
-std::string DesignBundleText() {
-  std::vector<fs::path> files;
-  for (auto& e : fs::directory_iterator(SourceDir() / "data/tables"))
-    if (e.path().extension() == ".tsv") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  std::string plain;
-  for (size_t i = 0; i < files.size(); ++i) {
-    std::ifstream in(files[i], std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (i) plain += GameData::kSectionSeparator;
-    plain += ss.str();
-  }
-  return plain;
-}
-
 void MatchTest::SetUp() {
   EngineTest::SetUp();
   engine::Screen::SetSize(540, 960);
@@ -41,7 +25,7 @@ void MatchTest::SetUp() {
   TimeManager::Instance().Reset();
   ClaimTimerHelper::Instance().timerDic.clear();
   Global::ResetStatics();
-  ASSERT_TRUE(GameData::Instance().InitFromPlainText(DesignBundleText())) << GameData::Instance().LastError();
+  ASSERT_TRUE(GameData::Instance().InitFromPlainText(DesignPlainText())) << GameData::Instance().LastError();
   ClaimTimerHelper::Instance().Init();
   auto* audio = engine::GameObject::Create("AudioManager");
   audio->MarkDontDestroyOnLoad();

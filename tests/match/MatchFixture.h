@@ -11,9 +11,9 @@
 #include "match/GameSceneManager.h"
 #include "match/Item.h"
 #include "match/MergeController.h"
+#include "support/DesignTables.h"
 #include "support/EngineTest.h"
 
-std::string DesignBundleText();
 
 class MatchTest : public EngineTest {
  protected:
