@@ -137,15 +137,20 @@ class ResolveCache {
   bool changed_ = false;
 };
 
-// Resolve through the cache; the cache file is written when an answer was new.
-bool ResolveCached(const std::string& name, std::string& file, int& index) {
+// The cache of the current storage folder, read afresh when the folder changes.
+ResolveCache& FontCache() {
   static std::unique_ptr<ResolveCache> cache;
   static std::filesystem::path root;
   if (!cache || root != Storage::Root()) cache = std::make_unique<ResolveCache>(), root = Storage::Root();
-  if (!cache->Find(name, file, index)) {
+  return *cache;
+}
+
+// Resolve through the cache; new answers are written by the caller's FontCache().Save().
+bool ResolveCached(const std::string& name, std::string& file, int& index) {
+  ResolveCache& cache = FontCache();
+  if (!cache.Find(name, file, index)) {
     if (!Resolve(name, file, index)) file.clear(), index = 0;
-    cache->Store(name, file, index);
-    cache->Save();
+    cache.Store(name, file, index);
   }
   return !file.empty();
 }
@@ -224,6 +229,7 @@ bool FontLibrary::Init() {
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);
     s.faces.push_back({file, face});
   }
+  FontCache().Save();  // once for all the names asked
   if (s.faces.empty()) {
     log::Error("FONT: no system font found; labels stay empty");
     return false;
@@ -252,8 +258,12 @@ bool FontLibrary::CanCreateFont(const std::vector<std::string>& names) {
   for (const std::string& n : names) {
     std::string file;
     int index = 0;
-    if (ResolveCached(n, file, index)) return true;
+    if (ResolveCached(n, file, index)) {
+      FontCache().Save();
+      return true;
+    }
   }
+  FontCache().Save();
   return false;
 }
 
