@@ -13,13 +13,15 @@ PAIRFALL_COMPONENT(BannerSafeArea)
 void BannerSafeArea::VisitFields(engine::FieldVisitor& v) { v.Field("spare", spare); }
 
 void BannerSafeArea::Start() {
-  if (auto* rt = gameObject()->GetComponent<engine::RectTransform>()) baseY_ = rt->anchoredPosition.y;
+  rect_ = gameObject()->GetComponent<engine::RectTransform>();
+  canvas_ = gameObject()->GetComponentInParent<engine::Canvas>();
+  if (auto* rt = rect_.Get()) baseY_ = rt->anchoredPosition.y;
 }
 
 void BannerSafeArea::LateUpdate() {
-  auto* rt = gameObject()->GetComponent<engine::RectTransform>();
+  auto* rt = rect_.Get();
   if (!rt) return;
-  auto* canvas = gameObject()->GetComponentInParent<engine::Canvas>();
+  auto* canvas = canvas_.Get();
   float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
   float covered = float(engine::AdsSdk::BottomBannerHeight()) / scale;
   rt->anchoredPosition.y = baseY_ + std::max(0.0f, covered - spare);
