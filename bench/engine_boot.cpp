@@ -10,7 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "frame/GameEntry.h"
+#include "app/GameEntry.h"
 #include "support/EngineTest.h"
 
 static double CpuSeconds() {

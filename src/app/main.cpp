@@ -6,7 +6,7 @@
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
-#include "frame/GameEntry.h"
+#include "app/GameEntry.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Pairfall: drag matching pairs onto the tray before the clock runs out."};

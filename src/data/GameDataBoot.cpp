@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "frame/BootStages.h"
-#include "frame/GameEntry.h"
+#include "app/GameEntry.h"
 #include "frame/VERodoFramework.h"
 
 namespace {

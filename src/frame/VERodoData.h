@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "services/PluginManagerConfig.h"
-#include "services/SpriteCollectionConfig.h"
+#include "frame/PluginManagerConfig.h"
+#include "frame/SpriteCollectionConfig.h"
 
 namespace VERodo {
 

@@ -7,11 +7,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "frame/ZQEventManager.h"
-#include "home/Global.h"
+#include "home/state/Global.h"
 #include "match/Booster.h"
 #include "match/GameController.h"
 #include "match/GameSceneManager.h"
-#include "match/LevelTables.h"
+#include "data/Rows.h"
 #include "services/AudioManager.h"
 #include "services/ButtonAds.h"
 using VERodo::AudioManager;

@@ -12,12 +12,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "frame/ResourceManager.h"
-#include "home/Global.h"
+#include "home/state/Global.h"
 #include "hud/Burst.h"
 #include "hud/FlyText.h"
 #include "hud/GameWindow.h"
 #include "match/GameSceneManager.h"
-#include "match/LevelTables.h"
+#include "data/Rows.h"
 #include "services/AudioManager.h"
 using VERodo::AudioManager;
 using VERodo::VibrateLevel;

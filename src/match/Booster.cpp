@@ -4,7 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "home/Global.h"
+#include "home/state/Global.h"
 
 PAIRFALL_COMPONENT(Booster)
 

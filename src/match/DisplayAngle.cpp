@@ -1,6 +1,6 @@
 #include "match/DisplayAngle.h"
 
-#include "match/LevelTables.h"
+#include "data/Rows.h"
 
 glm::vec3 DisplayAngleOf(int itemTypeIndex) {
   ItemType* t = tables::ItemTypeRow(itemTypeIndex);

@@ -6,10 +6,10 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "home/Global.h"
+#include "home/state/Global.h"
 #include "hud/GameWindow.h"
 #include "match/GameController.h"
-#include "match/LevelTables.h"
+#include "data/Rows.h"
 #include "services/AudioManager.h"
 using VERodo::AudioManager;
 using VERodo::VibrateLevel;

@@ -12,7 +12,7 @@
 
 #include "engine/platform/AdsSdk.h"
 #include "services/AdsPosition.h"
-#include "services/PluginManagerConfig.h"
+#include "frame/PluginManagerConfig.h"
 
 class MaxAdsManager {
  public:

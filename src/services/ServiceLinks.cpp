@@ -7,8 +7,8 @@
 #include "engine/net/Crypto.h"
 #include "data/GameData.h"
 #include "frame/VERodoFramework.h"
-#include "home/ClaimTimerHelper.h"
-#include "home/TimeManager.h"
+#include "home/state/ClaimTimerHelper.h"
+#include "home/state/TimeManager.h"
 #include "services/AudioManager.h"
 #include "frame/ZQEventManager.h"
 

@@ -1,8 +1,8 @@
 #include "social/SocialInfoSpawnUtils.h"
 
 #include "engine/core/Log.h"
-#include "home/Global.h"
-#include "match/LevelTables.h"
+#include "home/state/Global.h"
+#include "data/Rows.h"
 
 int SocialInfoSpawnUtils::GetTeamLevel(const std::string& teamName) {
   Team* team = tables::FindTeam(teamName);

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "data/DataTestSupport.h"
+#include "support/DataTestSupport.h"
 #include "engine/app/App.h"
 #include "engine/resources/Resources.h"
 #include "frame/BootStages.h"
-#include "frame/GameEntry.h"
+#include "app/GameEntry.h"
 #include "frame/VERodoFramework.h"
 
 namespace fs = std::filesystem;

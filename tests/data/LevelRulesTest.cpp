@@ -1,5 +1,5 @@
 // Level rows, standard times, pair types, chests and nationalities over the design tables.
-#include "data/DataTestSupport.h"
+#include "support/DataTestSupport.h"
 #include "data/LevelRules.h"
 
 TEST(LevelRowTest, RowsCycleAndNeverLeaveTheTable) {

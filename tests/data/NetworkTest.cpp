@@ -2,7 +2,7 @@
 #include <atomic>
 #include <chrono>
 
-#include "data/DataTestSupport.h"
+#include "support/DataTestSupport.h"
 #include "engine/core/Config.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
@@ -10,7 +10,7 @@
 #include "engine/net/Crypto.h"
 #include "engine/net/Http.h"
 #include "frame/VERodoFramework.h"
-#include "home/TimeManager.h"
+#include "home/state/TimeManager.h"
 #include "services/NetManager.h"
 #include "services/UtilityCrypto.h"
 

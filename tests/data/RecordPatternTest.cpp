@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "data/DataTestSupport.h"
+#include "support/DataTestSupport.h"
 #include "data/RecordIO.h"
 #include "engine/core/Log.h"
 

@@ -1,7 +1,7 @@
 // Refresh and import bodies: checked as a whole, applied row by row through the setters.
 #include <nlohmann/json.hpp>
 
-#include "data/DataTestSupport.h"
+#include "support/DataTestSupport.h"
 #include "engine/core/Log.h"
 
 class TableUpdateTest : public DataTest {

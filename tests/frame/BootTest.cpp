@@ -7,7 +7,7 @@
 #include "engine/settings/Settings.h"
 #include "engine/resources/Resources.h"
 #include "frame/BootStages.h"
-#include "frame/GameEntry.h"
+#include "app/GameEntry.h"
 #include "frame/Scenes.h"
 #include "frame/Transition.h"
 #include "frame/VERodoData.h"

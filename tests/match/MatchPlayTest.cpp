@@ -4,13 +4,13 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
-#include "home/Global.h"
+#include "home/state/Global.h"
 #include "hud/GameWindow.h"
-#include "match/AutoPlayer.h"
+#include "app/AutoPlayer.h"
 #include "match/Booster.h"
 #include "match/FieldPhysics.h"
-#include "match/LevelTables.h"
-#include "match/MatchFixture.h"
+#include "data/Rows.h"
+#include "support/MatchFixture.h"
 #include "services/AudioManager.h"
 #include "ui/ContextManager.h"
 

@@ -5,12 +5,12 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
-#include "home/Global.h"
+#include "home/state/Global.h"
 #include "hud/GameWindow.h"
-#include "match/AutoPlayer.h"
+#include "app/AutoPlayer.h"
 #include "match/Booster.h"
 #include "match/FieldPhysics.h"
-#include "match/MatchFixture.h"
+#include "support/MatchFixture.h"
 
 namespace {
 struct RaceCase {

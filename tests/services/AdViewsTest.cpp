@@ -9,7 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "home/TimeManager.h"
+#include "home/state/TimeManager.h"
 #include "services/AdsLoadingView.h"
 #include "services/ButtonAds.h"
 #include "services/KochavaAttributeHandler.h"

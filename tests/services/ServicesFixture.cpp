@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "engine/core/Random.h"
-#include "home/TimeManager.h"
+#include "home/state/TimeManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AdsSdk.h"
 #include "engine/platform/Attribution.h"

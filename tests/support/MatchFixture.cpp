@@ -1,4 +1,4 @@
-#include "match/MatchFixture.h"
+#include "support/MatchFixture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -8,10 +8,10 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneManager.h"
-#include "home/ClaimTimerHelper.h"
-#include "home/Global.h"
-#include "home/TimeManager.h"
-#include "match/AutoPlayer.h"
+#include "home/state/ClaimTimerHelper.h"
+#include "home/state/Global.h"
+#include "home/state/TimeManager.h"
+#include "app/AutoPlayer.h"
 #include "match/FieldPhysics.h"
 #include "services/AudioManager.h"
 #include "ui/ContextManager.h"

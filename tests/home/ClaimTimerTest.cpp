@@ -1,11 +1,11 @@
 // Countdown timers over their table rows, with time set by hand.
 #include <filesystem>
 
-#include "data/DataTestSupport.h"
+#include "support/DataTestSupport.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
-#include "home/ClaimTimerHelper.h"
-#include "home/TimeManager.h"
+#include "home/state/ClaimTimerHelper.h"
+#include "home/state/TimeManager.h"
 
 namespace fs = std::filesystem;
 

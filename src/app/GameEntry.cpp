@@ -1,9 +1,9 @@
-#include "frame/GameEntry.h"
+#include "app/GameEntry.h"
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
-#include "ui/Gallery.h"
+#include "app/Gallery.h"
 
 namespace {
 GameEntryOptions g_opts;

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "home/ClaimTimerObject.h"
+#include "home/state/ClaimTimerObject.h"
 
 class ClaimTimerHelper {
  public:

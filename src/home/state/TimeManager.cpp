@@ -1,4 +1,4 @@
-#include "home/TimeManager.h"
+#include "home/state/TimeManager.h"
 
 #include <charconv>
 #include <cmath>

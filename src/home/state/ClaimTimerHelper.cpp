@@ -1,4 +1,4 @@
-#include "home/ClaimTimerHelper.h"
+#include "home/state/ClaimTimerHelper.h"
 
 #include "data/GameData.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "services/SpriteCollectionConfig.h"
+#include "frame/SpriteCollectionConfig.h"
 
 #include "engine/core/Log.h"
 

@@ -1,4 +1,4 @@
-#include "ui/Gallery.h"
+#include "app/Gallery.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "match/LevelTables.h"
+#include "data/Rows.h"
 
 #include "data/LevelRules.h"
 #include "engine/core/Device.h"

@@ -1,4 +1,4 @@
-#include "match/AutoPlayer.h"
+#include "app/AutoPlayer.h"
 
 #include "engine/app/App.h"
 #include "engine/core/ComponentRegistry.h"

@@ -3,10 +3,10 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
-#include "home/ClaimTimerHelper.h"
-#include "home/Global.h"
-#include "home/TimeManager.h"
-#include "match/MatchFixture.h"
+#include "home/state/ClaimTimerHelper.h"
+#include "home/state/Global.h"
+#include "home/state/TimeManager.h"
+#include "support/MatchFixture.h"
 #include "social/SocialInfoSpawnUtils.h"
 
 TEST(GlobalFormat, CountdownTexts) {

@@ -1,8 +1,8 @@
-#include "home/ClaimTimerObject.h"
+#include "home/state/ClaimTimerObject.h"
 
 #include <algorithm>
 
-#include "home/TimeManager.h"
+#include "home/state/TimeManager.h"
 
 namespace {
 int ToInt(int64_t v) {

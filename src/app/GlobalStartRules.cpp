@@ -1,12 +1,12 @@
-#include "home/GlobalStartRules.h"
+#include "app/GlobalStartRules.h"
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
-#include "frame/GameEntry.h"
+#include "app/GameEntry.h"
 #include "frame/StartHooks.h"
-#include "home/Global.h"
-#include "match/AutoPlayer.h"
-#include "match/LevelTables.h"
+#include "home/state/Global.h"
+#include "app/AutoPlayer.h"
+#include "data/Rows.h"
 #include "ui/ContextManager.h"
 #include "ui/ViewContexts.h"
 

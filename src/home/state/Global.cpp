@@ -1,4 +1,4 @@
-#include "home/Global.h"
+#include "home/state/Global.h"
 
 #include <cstdio>
 
@@ -8,10 +8,10 @@
 #include "engine/core/Time.h"
 #include "frame/SceneNavigation.h"
 #include "frame/StartHooks.h"
-#include "home/ClaimTimerHelper.h"
-#include "home/GlobalStartRules.h"
-#include "home/TimeManager.h"
-#include "match/LevelTables.h"
+#include "home/state/ClaimTimerHelper.h"
+#include "app/GlobalStartRules.h"
+#include "home/state/TimeManager.h"
+#include "data/Rows.h"
 #include "social/SocialInfoSpawnUtils.h"
 
 PAIRFALL_COMPONENT(Global)

@@ -1,4 +1,4 @@
-#include "data/DataTestSupport.h"
+#include "support/DataTestSupport.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,8 +7,8 @@
 
 #include "engine/app/App.h"
 #include "engine/net/Http.h"
-#include "home/ClaimTimerHelper.h"
-#include "home/TimeManager.h"
+#include "home/state/ClaimTimerHelper.h"
+#include "home/state/TimeManager.h"
 
 namespace fs = std::filesystem;
 
