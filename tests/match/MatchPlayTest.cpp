@@ -46,6 +46,7 @@ TEST_F(MatchTest, DraggingAnItemAndItsPartnerMergesAndScores) {
   StartLevel(3);
   Item* a = TouchableItem();
   ASSERT_NE(a, nullptr);
+  engine::Handle<Item> merged(a);  // taken while a lives: the merge frees it
   Item* b = PartnerOf(a);
   DragToTray(a);
   ASSERT_TRUE(WaitTaken(a));
@@ -59,7 +60,7 @@ TEST_F(MatchTest, DraggingAnItemAndItsPartnerMergesAndScores) {
   EXPECT_EQ(Gc().ItemCountOnField(), 12);
   EXPECT_TRUE(log.Contains("MATCH: pair merged"));
   Frames(60);
-  EXPECT_FALSE(engine::Handle<Item>(a).IsValid());
+  EXPECT_FALSE(merged.IsValid());
 }
 
 TEST_F(MatchTest, ANonMatchingDropBouncesBackWithTheErrorTone) {
