@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "engine/core/Random.h"
 #include "engine/settings/Settings.h"
@@ -84,4 +85,25 @@ TEST_F(StoreTest, SeededGeneratorRepeatsAndFedSequenceWins) {
   EXPECT_EQ(Random::Range(0, 10), 9);
   Random::ClearSequence();
   EXPECT_EQ(Random::Range(5, 5), 5);
+}
+
+TEST_F(StoreTest, AStartWithoutASeedDrawsFromTheDeviceAndASeededOneRepeats) {
+  auto start = [&](std::optional<uint64_t> seed) {
+    App::Shutdown();
+    AppOptions o = options;
+    o.seed = seed;
+    EXPECT_TRUE(App::Init(o));
+    std::vector<uint64_t> draws;
+    for (int i = 0; i < 4; ++i) draws.push_back(Random::NextU64());
+    return draws;
+  };
+  auto seeded = start(7);
+  EXPECT_EQ(start(7), seeded);
+  auto first = start(std::nullopt), second = start(std::nullopt);
+  EXPECT_NE(first, second);
+  // Nor does an unseeded start carry on the stream the last seeded one left.
+  Random::Seed(7);
+  std::vector<uint64_t> stream;
+  for (int i = 0; i < 8; ++i) stream.push_back(Random::NextU64());
+  EXPECT_NE(first, std::vector<uint64_t>(stream.begin() + 4, stream.end()));
 }

@@ -145,18 +145,29 @@ TEST_F(CurtainTest, WithoutFillOrBackgroundNothingIsShownAndCallbacksStillRun) {
   EXPECT_TRUE(called);  // nothing to fade: at once
 }
 
-TEST(ScenesPercentTest, MeanOfCappedTerms) {
-  // PercentLoaded over pending operations; each term at most 1.
+class ScenesPercentTest : public EngineTest {};
+
+TEST_F(ScenesPercentTest, MeanOfCappedTerms) {
+  // PercentLoaded over pending operations; each term at most 1. An operation stepped 0-3
+  // times stands at progress 0, 0.45, 0.9 and 1 (done).
   struct Case {
-    std::vector<float> progress;
+    std::vector<int> steps;
     float want;
-  } cases[] = {{{}, 1.0f}, {{0.45f}, 0.5f}, {{0.9f}, 1.0f}, {{0.0f, 0.9f}, 0.5f}, {{1.0f}, 1.0f}};
+  } cases[] = {{{}, 1.0f}, {{1}, 0.5f}, {{2}, 1.0f}, {{0, 2}, 0.5f}, {{3}, 1.0f}, {{3, 1}, 0.75f}};
+  engine::log::Capture quiet;  // the operations load an empty scene (no such build index)
+  Scenes* s = Scenes::Instance();
   for (auto& c : cases) {
-    float sum = 0;
-    for (float p : c.progress) sum += std::min(1.0f, p / 0.9f);
-    float got = c.progress.empty() ? 1.0f : sum / c.progress.size();
-    EXPECT_NEAR(got, c.want, 1e-6);
+    std::vector<std::shared_ptr<engine::AsyncOperation>> ops(c.steps.size());
+    for (int round = 3; round >= 0; --round) {
+      for (size_t i = 0; i < ops.size(); ++i)
+        if (c.steps[i] == round) ops[i] = engine::SceneManager::LoadSceneAsync(99);
+      if (round > 0) engine::SceneManager::Update();
+    }
+    s->asyncList = ops;
+    EXPECT_NEAR(s->PercentLoaded(), c.want, 1e-6) << ::testing::PrintToString(c.steps);
   }
+  s->asyncList.clear();
+  engine::SceneManager::Reset();
 }
 
 TEST_F(CurtainTest, PercentLoadedFollowsTheOperationAndTheFirstChangeUnloadsNothing) {

@@ -38,6 +38,8 @@ TEST_F(SingletonTest, BindFindsTheSceneComponentOrLogsItsAbsence) {
 
 TEST_F(SingletonTest, DuplicateDestroysItsOwnObjectAndTheFirstStaysCached) {
   auto* first = engine::GameObject::Create("first")->AddComponent<BoundThing>();
+  // Hidden, the first is found only through the cache.
+  first->gameObject()->SetActive(false);
   engine::log::Capture cap;
   auto* dupObject = engine::GameObject::Create("dup");
   engine::Handle<engine::GameObject> hd(dupObject);
@@ -46,6 +48,7 @@ TEST_F(SingletonTest, DuplicateDestroysItsOwnObjectAndTheFirstStaysCached) {
   EXPECT_FALSE(hd.IsValid());
   EXPECT_TRUE(cap.Contains("is initialized multiple times"));
   EXPECT_EQ(BoundThing::Instance(), first);  // the duplicate's destruction kept the cache
+  EXPECT_FALSE(cap.Contains("must be added to scene"));
   EXPECT_EQ(first->awakened, 1);
 }
 

@@ -127,12 +127,14 @@ TEST_F(MatchTest, MagnetTakesTenPairsWithoutScoringAndEmptiesSmallLevels) {
 
 TEST_F(MatchTest, TimeUpStopsPlayAndARevivesAddsAMinute) {
   StartLevel(3);
+  engine::log::Capture log;
   Gsm().currTime = 0.05f;
   ASSERT_TRUE(RunUntil([&] { return Gsm().IsLevelOver(); }, 30));
   EXPECT_FALSE(Gsm().isGoing);
   EXPECT_FALSE(Gsm().isPerfect);
   EXPECT_TRUE(Played("lose") || RunUntil([] { return Played("lose"); }, 10));
-  ASSERT_TRUE(ContextManager::Instance().HaveActiveWindow() || true);
+  // The time-is-up dialog is asked for (until its template lands, the push logs its path).
+  EXPECT_TRUE(ContextManager::Instance().HaveActiveWindow() || log.Contains("View/TimeIsUpView"));
   Gsm().Revive();
   EXPECT_TRUE(Gsm().isGoing);
   EXPECT_NEAR(Gsm().currTime, 60.0f, 0.1f);

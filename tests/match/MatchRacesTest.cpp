@@ -12,14 +12,6 @@
 #include "match/FieldPhysics.h"
 #include "support/MatchFixture.h"
 
-namespace {
-struct RaceCase {
-  const char* name;
-  int stageCount;
-  std::function<void(MatchTest&)> run;
-};
-}  // namespace
-
 class MatchRaces : public MatchTest {
  public:
   using MatchTest::Frames;
@@ -114,30 +106,57 @@ TEST_F(MatchRaces, TableOfRaces) {
          GameWindow::Instance()->UseBooster2();  // ice already running
          EXPECT_EQ(t.P().IceCount(), 2);
        }},
-      {"a cancelled touch releases the held item",
+      {"a cancelled touch frees the pick at once: a finger landing in that frame takes its item",
        [](MatchRaces& t) {
          Item* a = t.TouchableItem();
          ASSERT_NE(a, nullptr);
          engine::Input::FeedDown(0, t.ScreenOf(a));
          t.Frames(2);
          ASSERT_EQ(t.Gc().currentItem.Get(), a);
+         Item* b = t.TouchableItem(a->id);
+         ASSERT_NE(b, nullptr);
          engine::Input::FeedCancel(0);
+         engine::Input::FeedDown(1, t.ScreenOf(b));
+         t.Frames(1);
+         EXPECT_EQ(t.Gc().currentItem.Get(), b);
+         EXPECT_EQ(t.Gc().currFingerId, 1);
+         EXPECT_FALSE(field::IsKinematic(a->gameObject()));
+       }},
+      {"a hold whose finger vanishes with no end reported is released",
+       [](MatchRaces& t) {
+         Item* a = t.TouchableItem();
+         ASSERT_NE(a, nullptr);
+         engine::Input::FeedDown(0, t.ScreenOf(a));
+         t.Frames(2);
+         ASSERT_EQ(t.Gc().currentItem.Get(), a);
+         engine::Input::Reset();  // the finger is forgotten: no Ended or Canceled phase
          t.Frames(2);
          EXPECT_EQ(t.Gc().currentItem.Get(), nullptr);
          EXPECT_EQ(t.Gc().currFingerId, -1);
          EXPECT_FALSE(field::IsKinematic(a->gameObject()));
        }},
-      {"a quick tap drops the item without a throw",
+      {"a quick tap drops the item without a throw, whatever the previous hold was",
        [](MatchRaces& t) {
          Item* a = t.TouchableItem();
          ASSERT_NE(a, nullptr);
-         glm::vec2 s = t.ScreenOf(a);
+         // First a still hold of the item farthest from it, so a stale throw would be long.
+         glm::vec2 s = t.ScreenOf(a), f = s;
+         for (Item* it : t.Gc().LiveItems())
+           if (AutoPlayer::Touchable(it) && glm::distance(t.ScreenOf(it), s) > glm::distance(f, s)) f = t.ScreenOf(it);
+         engine::Input::FeedDown(0, f);
+         t.Frames(1);
+         ASSERT_NE(t.Gc().currentItem.Get(), a);
+         engine::Input::FeedMove(0, f);
+         t.Frames(1);
+         engine::Input::FeedUp(0, f);
+         t.Frames(1);
+         // Down and up a pixel apart with no move between.
+         s = t.ScreenOf(a);
          engine::Input::FeedDown(0, s);
          t.Frames(1);
-         engine::Input::FeedMove(0, s + glm::vec2(0, 1));
-         t.Frames(1);
+         ASSERT_EQ(t.Gc().currentItem.Get(), a);
          engine::Input::FeedUp(0, s + glm::vec2(0, 1));
-         t.Frames(2);
+         t.Frames(1);  // read on the release frame: a wall reached later stops it dead
          glm::vec3 v = field::Velocity(a->gameObject());
          EXPECT_LT(std::abs(v.x) + std::abs(v.z), 1.0f);
        }},

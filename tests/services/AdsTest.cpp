@@ -153,20 +153,35 @@ TEST_F(AdsTest, SetDontShowAdsStoresTheFlagAndLeavesAShownBannerUntilHidden) {
 TEST_F(AdsTest, FailedLoadsRetryOnlyTheirOwnUnitOncePerFailure) {
   Set("ads_fill_rate", "0");  // never ready: offline
   ResetSdk();
+  // inter2 and reward2 are asked for before the SDK has started, so they fail at once and
+  // their retries run ahead of their siblings'.
+  AdsSdk::LoadInterstitial("inter2");
+  AdsSdk::LoadRewardedAd("reward2");
   auto m = MakeReady();
   // Every caller asking again while a unit loads changes nothing.
   for (int i = 0; i < 5; ++i) {
     m->LoadInterstitials();
     m->IsRewardedAdsReady();
   }
+  // The early retries reload their own unit only.
+  ASSERT_TRUE(RunUntil([&] { return !m->RetryPending("inter2") && !m->RetryPending("reward2"); }, 60 * 5));
+  EXPECT_TRUE(m->RetryPending("inter1"));
+  EXPECT_TRUE(m->RetryPending("reward1"));
+  EXPECT_FALSE(AdsSdk::IsLoading("inter1"));
+  EXPECT_FALSE(AdsSdk::IsLoading("reward1"));
   Seconds(60);
-  for (const char* unit : {"inter1", "inter2", "reward1", "reward2"}) {
-    SCOPED_TRACE(unit);
-    // One load, then one retry per failure: 3 s wait + 0.5 s answer -> about 17 in 60 s.
-    int started = AdsSdk::Stats(unit).loadsStarted;
-    EXPECT_GE(started, 15);
-    EXPECT_LE(started, 19);
-    EXPECT_EQ(AdsSdk::Stats(unit).loadCalls, started);
+  struct Case {
+    const char* unit;
+    int callsBeforeStart;
+  } cases[] = {{"inter1", 0}, {"inter2", 1}, {"reward1", 0}, {"reward2", 1}};
+  for (auto c : cases) {
+    SCOPED_TRACE(c.unit);
+    // The first load, the callers' one, then one retry per failure (3 s wait + 0.5 s answer):
+    // about 20 in the 63 s run.
+    int started = AdsSdk::Stats(c.unit).loadsStarted;
+    EXPECT_GE(started, 18);
+    EXPECT_LE(started, 22);
+    EXPECT_EQ(AdsSdk::Stats(c.unit).loadCalls, started + c.callsBeforeStart);
   }
 }
 

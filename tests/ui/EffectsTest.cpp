@@ -210,6 +210,9 @@ TEST_F(Effects, BestFitLabelAndFrameRateReadout) {
   EXPECT_LE(t->preferredWidth(), 300 * 1.03f);  // glyphs snap to whole pixels
   t->SetText(std::string(400, 'W'));
   EXPECT_EQ(t->fontSize, 12);  // never below the minimum
+  t->fontSize = 40;
+  t->SetText("");  // no preferred size: the font stays
+  EXPECT_EQ(t->fontSize, 40);
 
   auto* fps = engine::GameObject::Create("fps", root)->AddComponent<ShowFPS>();
   Frames(62);  // a second of the fixed 1/60 s step, wall clock included
