@@ -1,18 +1,13 @@
 #include "match/GameController.h"
 
 #include <algorithm>
-#include <glm/gtx/norm.hpp>
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/EventSystem.h"
 #include "frame/ResourceManager.h"
 #include "home/state/Global.h"
 #include "match/FieldPhysics.h"

@@ -31,7 +31,6 @@ class GameController : public engine::Component, public ItemPicker {
   int itemCount = 0;
   std::vector<engine::Handle<Item>> itemList;
 
-
   void VisitFields(engine::FieldVisitor& v) override;
   void OnDestroy() override;
   void Update() override;

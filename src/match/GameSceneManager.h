@@ -20,7 +20,6 @@ class PendingScore {
   PendingScore(const PendingScore&) = delete;
   PendingScore& operator=(const PendingScore&) = delete;
   ~PendingScore() { Release(); }
-  bool IsOpen() const { return !owner_.Id().IsNull(); }
 
  private:
   friend class GameSceneManager;
