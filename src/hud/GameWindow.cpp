@@ -34,7 +34,7 @@ void ButtonShown(engine::Button* b, bool on) {
 void Click() { AudioManager::TryPlayTone("ui_button_clidk"); }
 bool Playing() {
   GameSceneManager* g = GameSceneManager::Instance();
-  return g && g->isGoing && !g->IsLevelOver();
+  return g && g->IsPlaying();
 }
 }  // namespace
 
@@ -66,6 +66,7 @@ void GameWindow::VisitFields(engine::FieldVisitor& v) {
 }
 
 void GameWindow::Awake() {
+  MatchHud::Awake();
   instance_ = this;
   shopHandler_ = VERodo::ZQEventHandler::Make(this, &GameWindow::ShowShop);
 }
@@ -74,6 +75,7 @@ void GameWindow::OnDisable() {
   VERodo::ZQEventManager::Instance().RemoveListener(VERodo::ZQEventType::COIN_NOT_ENOUGH, shopHandler_);
 }
 void GameWindow::OnDestroy() {
+  MatchHud::OnDestroy();
   if (instance_.Id() == Id()) instance_.Reset();
 }
 

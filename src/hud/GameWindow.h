@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "engine/scene/Component.h"
 #include "frame/ZQEventHandler.h"
+#include "match/MatchHud.h"
 
 namespace engine {
 class Button;
@@ -15,7 +15,7 @@ class Image;
 }  // namespace engine
 class Booster;
 
-class GameWindow : public engine::Component {
+class GameWindow : public MatchHud {
  public:
   static GameWindow* Instance() { return instance_.IsAlive() ? instance_.Get() : nullptr; }
 
@@ -24,10 +24,8 @@ class GameWindow : public engine::Component {
   engine::ComponentRef<engine::Image> comboSlider;
   engine::ObjectRef comboGroup, boosterLock1, boosterLock2, iceIcon;
   engine::ComponentRef<Booster> booster1, booster2;
-  engine::ObjectRef starIcon, timerIcon, mergePoint, centerPoint;
+  engine::ObjectRef starIcon, timerIcon, mergePoint;
   engine::ObjectRef leftRibbon, RightRibbon;
-  bool isSettlementOver = false;
-  bool isPioneerBoosterOver = true;
   std::array<glm::vec3, 3> comboStarPath{}, timeStarPath{};
   int time = 0;
   int star = 0;
@@ -40,16 +38,16 @@ class GameWindow : public engine::Component {
   void OnDisable() override;
   void OnDestroy() override;
 
-  void Init();
-  void OnGamePrepare(int time);
-  void RefreshTime(int time);
-  void OnAddTime(int delta, bool isShow);
-  void RefreshStar(int count, int starCombo);
-  void TimeSettlement(int star, float time);
-  void OnGameWin();
-  void OnGameOver();
-  void OnGameFail();
-  void RefreshStopBtnState(bool enable);
+  void Init() override;
+  void OnGamePrepare(int time) override;
+  void RefreshTime(int time) override;
+  void OnAddTime(int delta, bool isShow) override;
+  void RefreshStar(int count, int starCombo) override;
+  void TimeSettlement(int star, float time) override;
+  void OnGameWin() override;
+  void OnGameOver() override;
+  void OnGameFail() override;
+  void RefreshStopBtnState(bool enable) override;
   void RefreshBtnState();
   void ShowWinView();
 

@@ -39,7 +39,7 @@ void ToPool(engine::GameObject* g) {
 }
 bool Playing() {
   GameSceneManager* g = GameSceneManager::Instance();
-  return g && g->isGoing && !g->IsLevelOver();
+  return g && g->IsPlaying();
 }
 }  // namespace
 

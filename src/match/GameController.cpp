@@ -1,24 +1,19 @@
 #include "match/GameController.h"
 
 #include <algorithm>
-#include <glm/gtx/norm.hpp>
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/EventSystem.h"
 #include "frame/ResourceManager.h"
 #include "home/state/Global.h"
-#include "hud/GameWindow.h"
 #include "match/FieldPhysics.h"
 #include "match/GameSceneManager.h"
 #include "match/ItemPrefabPools.h"
+#include "match/MatchHud.h"
 #include "data/Rows.h"
 #include "match/Merge.h"
 #include "match/MergeController.h"
@@ -51,13 +46,18 @@ void GameController::OnDestroy() {
   if (instance_.Id() == Id()) instance_.Reset();
 }
 
-void GameController::Init(GameWindow* window) {
+void GameController::Init(MatchHud* hud) {
   instance_ = this;
-  gameWindow.Set(window);
-  itemLayerMask = engine::Layers::GetMask({"Item"});
-  glm::vec3 origin, dir;
-  if (field::ScreenRay({0, 0}, origin, dir)) screenNormal = glm::normalize(dir);
-  field::SetGravity(screenNormal * 20.0f);
+  gameWindow.Set(hud);
+  SetUpField();
+  around.onField = [this](const Item* it) { return IsInList(it); };
+  around.inTray = [](const Item* it) {
+    MergeController* mc = MergeController::Instacne();
+    return mc && mc->Contains(it);
+  };
+  around.leaveTray = [](Item* it) {
+    if (MergeController* mc = MergeController::Instacne()) mc->OnItemLeave(it);
+  };
 }
 
 void GameController::BuildTypeList(int target) {
@@ -100,10 +100,12 @@ void GameController::OnGamePrepare(int target) {
 engine::Routine GameController::Spawn(int target) {
   itemCount = target;
   itemList.clear();
+  std::vector<std::string> missing;
   for (int p = 0; p < static_cast<int>(meshList.size()); ++p) {
     const MeshInfo& m = meshList[p];
     if (m.prefab.empty() || !engine::Resources::TemplateExists(m.prefab)) {
       engine::log::Error("id:{}为空", p);
+      missing.push_back(m.prefab.empty() ? "(no template for item type " + std::to_string(m.id) + ")" : m.prefab);
       continue;
     }
     ItemType* type = tables::ItemTypeRow(m.id);
@@ -115,6 +117,7 @@ engine::Routine GameController::Spawn(int target) {
       Item* item = go ? go->GetComponent<Item>() : nullptr;
       if (!item) {
         engine::log::Error("id:{}为空", p);
+        if (k == 0) missing.push_back(m.prefab);
         if (go) engine::DestroyImmediate(go);
         break;
       }
@@ -135,7 +138,23 @@ engine::Routine GameController::Spawn(int target) {
   co_await engine::Seconds(0.5);
   if (auto* gsm = GameSceneManager::Instance()) gsm->currTarget = static_cast<int>(itemList.size()) / 2;
   isBornOver = true;
-  engine::log::Info("MATCH: {} items spawned", itemList.size());
+  if (missing.empty()) {
+    engine::log::Info("MATCH: {} items spawned", itemList.size());
+  } else {
+    std::string names;
+    for (auto& n : missing) names += (names.empty() ? "" : ", ") + n;
+    engine::log::Error("MATCH: {} items spawned; missing item templates: {}", itemList.size(), names);
+  }
+  // Not one pair on the field: nothing can be played or won.
+  if (itemList.size() < 2)
+    if (auto* gsm = GameSceneManager::Instance()) gsm->FailedStart();
+}
+
+void GameController::Update() {
+  // Picking runs only while the level is being played.
+  GameSceneManager* gsm = GameSceneManager::Instance();
+  if (!gsm || !gsm->IsPlaying()) return;
+  ReadTouches();
 }
 
 void GameController::OnGameStart() {
@@ -205,10 +224,4 @@ std::vector<Item*> GameController::LiveItems() const {
   for (auto& h : itemList)
     if (Item* it = h.Get(); it && !it->IsDestroyPending()) out.push_back(it);
   return out;
-}
-
-void GameController::DropHoldOf(Item* item) {
-  if (!item || currentItem.Get() != item) return;
-  currentItem.Reset();
-  currFingerId = -1;
 }

@@ -53,8 +53,12 @@ bool GameController::AutoMerge() {
   DropHoldOf(b);
   engine::Tween::KillTweensOf(a->gameObject());
   am->couples = {a, b};
-  if (gsm) gsm->BeginPendingScore();
-  am->PutInAll(isAll);
+  PendingScore pending = gsm ? gsm->BeginPendingScore() : PendingScore{};
+  MergeSteps steps = MergeController::SceneSteps(std::move(pending));
+  steps.end = [] {
+    if (GameSceneManager* g = GameSceneManager::Instance()) g->isUsingTip = false;
+  };
+  am->PutInAll(isAll, std::move(steps));
   RemoveItem(a);
   RemoveItem(b);
   if (mc) mc->ClearList();

@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "home/state/Global.h"
-#include "hud/GameWindow.h"
 #include "match/GameController.h"
+#include "match/MatchHud.h"
 #include "data/Rows.h"
 #include "services/AudioManager.h"
 using VERodo::AudioManager;
@@ -32,6 +32,32 @@ void GameSceneManager::VisitFields(engine::FieldVisitor& v) {
 
 void GameSceneManager::Awake() { instance_ = this; }
 
+MatchHud* GameSceneManager::Hud() const {
+  if (MatchHud* h = gameWindow.Get()) return h;
+  return MatchHud::Current();
+}
+
+PendingScore& PendingScore::operator=(PendingScore&& o) noexcept {
+  if (this != &o) {
+    Release();
+    owner_ = o.owner_;
+    o.owner_.Reset();
+  }
+  return *this;
+}
+
+void PendingScore::Release() {
+  if (GameSceneManager* g = owner_.Get()) g->pendingScores_ = std::max(0, g->pendingScores_ - 1);
+  owner_.Reset();
+}
+
+PendingScore GameSceneManager::BeginPendingScore() {
+  ++pendingScores_;
+  PendingScore score;
+  score.owner_ = this;
+  return score;
+}
+
 void GameSceneManager::OnDestroy() {
   if (instance_.Id() == Id()) instance_.Reset();
 }
@@ -39,8 +65,8 @@ void GameSceneManager::OnDestroy() {
 void GameSceneManager::Start() {
   instance_ = this;
   UIManager::Instance().Init();
-  if (GameWindow* w = gameWindow.Get()) w->Init();
-  if (GameController* c = gameController.Get()) c->Init(gameWindow.Get());
+  if (MatchHud* w = Hud()) w->Init();
+  if (GameController* c = gameController.Get()) c->Init(Hud());
   GamePrepare();
 }
 
@@ -48,7 +74,7 @@ void GameSceneManager::GamePrepare() {
   Profile* p = tables::ProfileRow();
   int level = tables::LevelRowOf(p ? p->StageCount() : 0);
   LoadData(level);
-  if (GameWindow* w = gameWindow.Get()) w->OnGamePrepare(stageTime);
+  if (MatchHud* w = Hud()) w->OnGamePrepare(stageTime);
   if (GameController* c = gameController.Get()) c->OnGamePrepare(stageTarget);
   StartRoutine(LevelStartRoutine());
   isfinishReward = false;
@@ -101,6 +127,7 @@ void GameSceneManager::GameStart() {
 
 engine::Routine GameSceneManager::LevelStartRoutine() {
   while (!gameController || !gameController->isBornOver) co_await engine::NextFrame();
+  if (levelOver_) co_return;  // nothing to play
   if (!gameController->isPioneerBoosterOver) {
     Magnet();
     while (gameController && !gameController->isPioneerBoosterOver) co_await engine::NextFrame();
@@ -111,15 +138,15 @@ engine::Routine GameSceneManager::LevelStartRoutine() {
     }
   }
   co_await engine::Seconds(2);
-  if (gameWindow && !gameWindow->isPioneerBoosterOver) {
+  if (MatchHud* w = Hud(); w && !w->isPioneerBoosterOver) {
     AddGameTime(60, true);
-    while (gameWindow && !gameWindow->isPioneerBoosterOver) co_await engine::NextFrame();
+    for (w = Hud(); w && !w->isPioneerBoosterOver; w = Hud()) co_await engine::NextFrame();
   }
   GameStart();
 }
 
 void GameSceneManager::Update() {
-  if (!isGoing || levelOver_) return;
+  if (!IsPlaying()) return;
   if (currTime <= 0) {
     // A merge in flight still scores before time can run out.
     if (pendingScores_ > 0) {
@@ -131,7 +158,7 @@ void GameSceneManager::Update() {
   }
   currTime -= std::min(engine::Time::deltaTime(), kLongFrame);
   if (pendingScores_ > 0 && currTime < 0) currTime = 0;
-  if (GameWindow* w = gameWindow.Get()) w->RefreshTime(static_cast<int>(std::ceil(std::max(currTime, 0.0f))));
+  if (MatchHud* w = Hud()) w->RefreshTime(static_cast<int>(std::ceil(std::max(currTime, 0.0f))));
   if (stageTime - currTime > interstitialTimes * 120) {
     ++interstitialTimes;
     PluginManager::Instance().RequestInterstitial(AdsPosition::GameMiddle);
@@ -140,7 +167,7 @@ void GameSceneManager::Update() {
 
 void GameSceneManager::AddGameTime(float time, bool isShow) {
   currTime += time;
-  if (GameWindow* w = gameWindow.Get()) w->OnAddTime(static_cast<int>(time), isShow);
+  if (MatchHud* w = Hud()) w->OnAddTime(static_cast<int>(time), isShow);
 }
 
 void GameSceneManager::UseBooster(int booster) {
@@ -163,7 +190,7 @@ bool GameSceneManager::IceTime() {
 engine::Routine GameSceneManager::IceRoutine() {
   float remain = 10;
   while (remain > 0) {
-    if (isGoing && !levelOver_) {
+    if (IsPlaying()) {
       float dt = std::min(engine::Time::deltaTime(), kLongFrame);
       remain -= dt;
       currTime += dt;
@@ -172,7 +199,7 @@ engine::Routine GameSceneManager::IceRoutine() {
       co_await engine::NextFrame();
     }
   }
-  if (GameWindow* w = gameWindow.Get()) w->RefreshStopBtnState(true);
+  if (MatchHud* w = Hud()) w->RefreshStopBtnState(true);
 }
 
 void GameSceneManager::Magnet() {
@@ -180,8 +207,8 @@ void GameSceneManager::Magnet() {
   currTarget -= taken;
 }
 
-void GameSceneManager::Calculate() {
-  pendingScores_ = std::max(0, pendingScores_ - 1);
+void GameSceneManager::Calculate(PendingScore score) {
+  score.Release();
   AudioManager::TryVibrate(VibrateLevel::Medium);
   Profile* p = tables::ProfileRow();
   int gain = 1;
@@ -189,7 +216,7 @@ void GameSceneManager::Calculate() {
     gain = currStarCombo * starReward;
     currStarCombo = std::min(currStarCombo + 1, kMaxCombo);
   }
-  if (GameWindow* w = gameWindow.Get()) w->RefreshStar(gain, currStarCombo);
+  if (MatchHud* w = Hud()) w->RefreshStar(gain, currStarCombo);
   currStar += gain;
   currTarget -= 1;
   PluginManager::Instance().ShowBanner();
@@ -239,7 +266,7 @@ engine::Routine GameSceneManager::SettlementRoutine() {
   int bonus = static_cast<int>(currTime) / 30;
   if (bonus < 0) bonus = 0;
   currStar += bonus;
-  if (GameWindow* w = gameWindow.Get()) w->TimeSettlement(bonus, currTime);
+  if (MatchHud* w = Hud()) w->TimeSettlement(bonus, currTime);
   WinSettlementProfile();
   Profile* p = tables::ProfileRow();
   int won = p ? p->StageCount() - 1 : 0;
@@ -247,8 +274,8 @@ engine::Routine GameSceneManager::SettlementRoutine() {
   Utility::LogEvent("level_ending_" + std::to_string(won), values);
   engine::log::Info("MATCH: level won: time bonus {} stars, {} stars in all; stageCount {}, starCount {}, correctTime {}",
                     bonus, currStar, p ? p->StageCount() : 0, p ? p->StarCount() : 0, p ? p->CorrectTime() : 0);
-  while (gameWindow && !gameWindow->isSettlementOver) co_await engine::NextFrame();
-  if (GameWindow* w = gameWindow.Get()) w->OnGameWin();
+  for (MatchHud* w = Hud(); w && !w->isSettlementOver; w = Hud()) co_await engine::NextFrame();
+  if (MatchHud* w = Hud()) w->OnGameWin();
   PluginManager::Instance().HideBanner();
 }
 
@@ -260,7 +287,7 @@ void GameSceneManager::GameOver() {
   isPerfect = false;
   AudioManager::TryPlayTone("lose");
   engine::log::Info("MATCH: time is up with {} pairs left", currTarget);
-  if (GameWindow* w = gameWindow.Get()) w->OnGameOver();
+  if (MatchHud* w = Hud()) w->OnGameOver();
   if (GameController* c = gameController.Get()) c->OnGameOver();
   PluginManager::Instance().HideBanner();
 }
@@ -301,5 +328,15 @@ void GameSceneManager::GameFail() {
   Utility::LogEvent("level_ending_" + std::to_string(level), values);
   engine::log::Info("MATCH: level lost with {} stars", currStar);
   PluginManager::Instance().HideBanner();
-  if (GameWindow* w = gameWindow.Get()) w->OnGameFail();
+  if (MatchHud* w = Hud()) w->OnGameFail();
+}
+
+void GameSceneManager::FailedStart() {
+  if (levelOver_) return;
+  levelOver_ = true;
+  timeUp_ = false;
+  isGoing = false;
+  PluginManager::Instance().HideBanner();
+  engine::log::Error("MATCH: the level cannot start without items; back home");
+  Global::GoHomeScene();
 }

@@ -7,7 +7,6 @@
 #include "frame/ResourceManager.h"
 #include "match/DisplayAngle.h"
 #include "match/FieldPhysics.h"
-#include "match/GameSceneManager.h"
 #include "match/MergeController.h"
 
 PAIRFALL_COMPONENT(Merge)
@@ -23,22 +22,30 @@ void HoldForMerge(Item* item) {
   item->transform().localScale = item->localSacle;
 }
 
-void Merge::PrepareMerge(glm::vec3 pos, float rotationSpeed) {
+bool TrayAccepts(const std::vector<engine::Handle<Item>>& tray, const Item* item) {
+  if (!item) return false;
+  for (auto& h : tray)
+    if (h.Get() == item) return false;
+  if (tray.empty()) return true;
+  return tray.size() == 1 && tray[0] && tray[0]->id == item->id;
+}
+
+void Merge::PrepareMerge(glm::vec3 pos, float rotationSpeed, MergeSteps steps) {
   if (couples.size() < 2 || !couples[1]) {
-    FinishMerge(nullptr);
+    FinishMerge(std::move(steps));
     return;
   }
   Item* second = couples[1].Get();
   Tween::Move(second->transform(), pos, 0.2f).SetEase(Ease::Linear);
   engine::Handle<Merge> self(this);
-  Tween::LocalRotate(second->transform(), DisplayAngleOf(second->index), rotationSpeed).OnComplete([self] {
-    if (Merge* m = self.Get()) m->FinishMerge(nullptr);
+  Tween::LocalRotate(second->transform(), DisplayAngleOf(second->index), rotationSpeed).OnComplete([self, steps] {
+    if (Merge* m = self.Get()) m->FinishMerge(steps);
   });
 }
 
-void Merge::FinishMerge(std::function<void()> onEnd) {
+void Merge::FinishMerge(MergeSteps steps) {
   engine::Handle<Merge> self(this);
-  auto end = [self, onEnd] {
+  auto end = [self, onEnd = steps.end] {
     Merge* m = self.Get();
     if (!m) return;
     for (auto& h : m->couples)
@@ -51,15 +58,15 @@ void Merge::FinishMerge(std::function<void()> onEnd) {
   Item* second = couples.size() > 1 ? couples[1].Get() : nullptr;
   if (!first) {
     // Nothing left to animate: score what was taken so the level can still end.
-    if (auto* gsm = GameSceneManager::Instance()) gsm->Calculate();
+    if (steps.score) steps.score();
     end();
     return;
   }
   if (second) Tween::MoveX(second->transform(), 0.0f, 0.3f);
   engine::Handle<Item> firstH(first), secondH(second);
-  Tween::MoveX(first->transform(), 0.0f, 0.3f).OnComplete([firstH, secondH, end] {
-    if (auto* mc = MergeController::Instacne()) mc->OpenDoor();
-    if (auto* gsm = GameSceneManager::Instance()) gsm->Calculate();
+  Tween::MoveX(first->transform(), 0.0f, 0.3f).OnComplete([firstH, secondH, end, door = steps.door, score = steps.score] {
+    if (door) door();
+    if (score) score();
     if (Item* s = secondH.Get()) s->gameObject()->SetActive(false);
     Item* f = firstH.Get();
     if (!f) {
@@ -73,7 +80,7 @@ void Merge::FinishMerge(std::function<void()> onEnd) {
   });
 }
 
-void AutoMerge::PutInAll(bool isAll) {
+void AutoMerge::PutInAll(bool isAll, MergeSteps steps) {
   auto* mc = MergeController::Instacne();
   for (auto& h : couples) {
     if (Item* it = h.Get()) {
@@ -95,16 +102,14 @@ void AutoMerge::PutInAll(bool isAll) {
     });
   }
   engine::Handle<AutoMerge> self(this);
-  auto finish = [self] {
+  auto finish = [self, steps] {
     AutoMerge* am = self.Get();
     if (!am) return;
     Merge* m = am->gameObject()->GetComponent<Merge>();
     if (!m) return;
     m->couples = am->couples;
     am->couples.clear();
-    m->FinishMerge([] {
-      if (auto* gsm = GameSceneManager::Instance()) gsm->isUsingTip = false;
-    });
+    m->FinishMerge(steps);
   };
   Item* b = couples.size() > 1 ? couples[1].Get() : nullptr;
   if (!b) {

@@ -1,6 +1,7 @@
 #include "match/MergeController.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Layers.h"
@@ -59,10 +60,18 @@ std::vector<Item*> MergeController::Items() const {
   return out;
 }
 
-bool MergeController::Accepts(const Item* item) const {
-  if (!item || Contains(item)) return false;
-  if (itemList.empty()) return true;
-  return itemList.size() == 1 && itemList[0] && itemList[0]->id == item->id;
+bool MergeController::Accepts(const Item* item) const { return TrayAccepts(itemList, item); }
+
+MergeSteps MergeController::SceneSteps(PendingScore score) {
+  // The steps are copied into the animation's callbacks; the score is spent by the one that runs.
+  auto pending = std::make_shared<PendingScore>(std::move(score));
+  return MergeSteps{[] {
+                      if (MergeController* mc = Instacne()) mc->OpenDoor();
+                    },
+                    [pending] {
+                      if (GameSceneManager* gsm = GameSceneManager::Instance()) gsm->Calculate(std::move(*pending));
+                    },
+                    nullptr};
 }
 
 void MergeController::PutIn(Item* item) {
@@ -149,15 +158,15 @@ void MergeController::GoMerge() {
     gc->RemoveItem(it);
   }
   itemList.clear();
-  if (gsm) gsm->BeginPendingScore();
+  PendingScore pending = gsm ? gsm->BeginPendingScore() : PendingScore{};
   if (!merge) {
     for (auto& h : couples)
       if (Item* it = h.Get()) engine::Destroy(it->gameObject());
-    if (gsm) gsm->Calculate();
+    if (gsm) gsm->Calculate(std::move(pending));
     return;
   }
   merge->couples = couples;
-  merge->PrepareMerge(RightPos(), rotationSpeed);
+  merge->PrepareMerge(RightPos(), rotationSpeed, SceneSteps(std::move(pending)));
 }
 
 void MergeController::OpenDoor() {

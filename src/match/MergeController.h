@@ -6,6 +6,9 @@
 
 #include "engine/scene/Component.h"
 #include "match/Item.h"
+#include "match/Merge.h"
+
+class PendingScore;
 
 class MergeController : public engine::Component {
  public:
@@ -37,6 +40,9 @@ class MergeController : public engine::Component {
   std::vector<Item*> Items() const;
   // Whether the tray would take this item (empty, or holding exactly its partner).
   bool Accepts(const Item* item) const;
+  // A merge's steps in the match: this scene's tray door, and the pair scored by the rules
+  // (spending the merge's pending score).
+  static MergeSteps SceneSteps(PendingScore score);
   // Empties the list without touching the items (re-scatter).
   void ClearList() { itemList.clear(); }
   glm::vec3 LeftPos() const;

@@ -150,8 +150,7 @@ TEST_F(MatchTest, ComboGainsFromLevelThreeOnAndOnePerPairBefore) {
     StartLevel(c.stageCount, false);
     for (int g : c.gains) {
       int before = Gsm().currStar;
-      Gsm().BeginPendingScore();
-      Gsm().Calculate();
+      Gsm().Calculate(Gsm().BeginPendingScore());
       EXPECT_EQ(Gsm().currStar - before, g);
     }
   }

@@ -56,24 +56,32 @@ TEST_F(MatchRaces, TableOfRaces) {
        }},
       {"time does not run out under a merge in flight",
        [](MatchRaces& t) {
-         t.Gsm().BeginPendingScore();
+         PendingScore pending = t.Gsm().BeginPendingScore();
          t.Gsm().currTime = 0.01f;
          t.Frames(20);
          EXPECT_FALSE(t.Gsm().IsLevelOver());
          EXPECT_EQ(t.Gsm().currTime, 0.0f);
-         t.Gsm().Calculate();
+         t.Gsm().Calculate(std::move(pending));
          t.Frames(2);
          EXPECT_TRUE(t.Gsm().IsLevelOver());
        }},
+      {"a merge dropped before it scores does not hold the clock",
+       [](MatchRaces& t) {
+         { PendingScore lost = t.Gsm().BeginPendingScore(); }
+         EXPECT_EQ(t.Gsm().PendingScores(), 0);
+         t.Gsm().currTime = 0.01f;
+         ASSERT_TRUE(t.RunUntil([&] { return t.Gsm().IsLevelOver(); }, 20));
+         EXPECT_FALSE(t.Gsm().IsWon());
+       }},
       {"two merges in flight win once, after the last one scores",
        [](MatchRaces& t) {
-         t.Gsm().BeginPendingScore();
-         t.Gsm().BeginPendingScore();
+         PendingScore first = t.Gsm().BeginPendingScore();
+         PendingScore second = t.Gsm().BeginPendingScore();
          for (Item* it : t.Gc().LiveItems()) t.Gc().RemoveItem(it);
          int stage = t.P().StageCount();
-         t.Gsm().Calculate();
+         t.Gsm().Calculate(std::move(first));
          EXPECT_FALSE(t.Gsm().IsLevelOver());
-         t.Gsm().Calculate();
+         t.Gsm().Calculate(std::move(second));
          EXPECT_TRUE(t.Gsm().IsLevelOver());
          EXPECT_EQ(t.P().StageCount(), stage + 1);
        }},

@@ -1,25 +1,29 @@
-// Picking: touches lift, move and release one item at a time.
+#include "match/ItemPicker.h"
+
 #include <glm/gtx/norm.hpp>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
 #include "match/FieldPhysics.h"
-#include "match/GameController.h"
-#include "match/GameSceneManager.h"
-#include "match/MergeController.h"
 
-void GameController::Update() {
-  GameSceneManager* gsm = GameSceneManager::Instance();
-  if (!gsm || !gsm->isGoing || gsm->IsLevelOver()) return;
+void ItemPicker::SetUpField() {
+  itemLayerMask = engine::Layers::GetMask({"Item"});
+  glm::vec3 origin, dir;
+  if (field::ScreenRay({0, 0}, origin, dir)) screenNormal = glm::normalize(dir);
+  field::SetGravity(screenNormal * 20.0f);
+}
+
+void ItemPicker::ReadTouches() {
   bool holderDown = false;
   int n = engine::Input::touchCount();
   for (int i = 0; i < n; ++i) {
     const engine::Touch& t = engine::Input::GetTouch(i);
     glm::vec3 pos(t.position, 0.0f);
-    if (currFingerId == -1 || t.fingerId == currFingerId) touchPosition = pos;
+    if (!pickRules.trackFinger || currFingerId == -1 || t.fingerId == currFingerId) touchPosition = pos;
     if (engine::EventSystem::IsPointerOverGameObject(0)) {
       TouchUp(pos, t.fingerId);
       return;
@@ -49,50 +53,49 @@ void GameController::Update() {
   if (currentItem) ItemSport();
 }
 
-glm::vec3 GameController::HoldPoint(glm::vec3 screen) const {
+glm::vec3 ItemPicker::HoldPoint(glm::vec3 screen) const {
   return field::ScreenToWorld(glm::vec2(screen)) + screenNormal * ITEM_TO_SCREEN;
 }
 
-void GameController::TouchDown(glm::vec3 position, int fingerId) {
-  if ((currFingerId != -1 && currFingerId != fingerId) || currentItem) return;
+bool ItemPicker::TouchDown(glm::vec3 position, int fingerId) {
+  if (!Holds(fingerId) || currentItem) return false;
   engine::GameObject* hit = field::RaycastFromScreen(glm::vec2(position), itemLayerMask, 2147483648.0f);
-  if (!hit) return;
+  if (!hit) return false;
   Item* item = hit->GetComponent<Item>();
   if (!item) item = hit->GetComponentInParent<Item>();
-  if (!item) return;
-  MergeController* mc = MergeController::Instacne();
-  // An item a merge has already taken (a tip in flight) cannot be picked.
-  if (item->itemState == ItemState::MERGEREADY && !(mc && mc->Contains(item))) return;
-  if (!IsInList(item)) return;
+  if (!item) return false;
+  bool inTray = around.inTray && around.inTray(item);
+  if (pickRules.skipTaken && item->itemState == ItemState::MERGEREADY && !inTray) return false;
+  if (around.onField && !around.onField(item)) return false;
   currentItem = item;
-  if (mc && mc->Contains(item)) engine::Tween::KillTweensOf(item->gameObject());  // stop its slide into the slot
+  if (inTray) engine::Tween::KillTweensOf(item->gameObject());  // stop its slide into the slot
   item->BeginDrag();
   lastMouse = position;
   lastPosition = item->transform().position();  // a quick tap never throws the item
-  currFingerId = fingerId;
+  if (pickRules.trackFinger) currFingerId = fingerId;
+  return true;
 }
 
-void GameController::TouchMove(glm::vec3 position, int fingerId) {
+void ItemPicker::TouchMove(glm::vec3 position, int fingerId) {
   Item* item = currentItem.Get();
-  if (!item) return;
-  if (currFingerId != -1 && currFingerId != fingerId) return;
+  if (!item || !Holds(fingerId)) return;
   lastPosition = item->transform().position();
 }
 
-void GameController::TouchUp(glm::vec3 position, int fingerId) {
-  if (currFingerId != -1 && currFingerId != fingerId) return;
+void ItemPicker::TouchUp(glm::vec3 position, int fingerId) {
+  if (!Holds(fingerId)) return;
   if (Item* item = currentItem.Get()) {
     glm::vec3 slide(0.0f);
     if (position != lastMouse) slide = HoldPoint(position) - lastPosition;
     item->EndDrag(slide);
-    if (MergeController* mc = MergeController::Instacne()) mc->OnItemLeave(item);
+    if (around.leaveTray) around.leaveTray(item);
     if (item->itemState != ItemState::MERGEREADY) item->itemState = ItemState::IDLE;
   }
   currentItem.Reset();
   currFingerId = -1;
 }
 
-void GameController::ItemSport() {
+void ItemPicker::ItemSport() {
   Item* item = currentItem.Get();
   if (!item) return;
   glm::vec3 target = HoldPoint(touchPosition);
@@ -107,4 +110,10 @@ void GameController::ItemSport() {
     tr.SetPosition(target);
     tr.localRotation = tr.localRotation * glm::angleAxis(glm::radians(rotationSpeed * 0.2f), glm::vec3(0, 1, 0));
   }
+}
+
+void ItemPicker::DropHoldOf(Item* item) {
+  if (!item || currentItem.Get() != item) return;
+  currentItem.Reset();
+  currFingerId = -1;
 }
