@@ -62,7 +62,8 @@ inline bool SafeFileKey(const std::string& id) {
 }
 inline bool SafeFileKey(int) { return true; }
 
-// Splits and reads one row into r (no file access). why says which cell failed.
+// Splits and reads one row into r (no file access). why says which cell failed, by position
+// only: the text may come from a damaged bundle and must not reach the log.
 template <class R>
 bool ParseRow(std::string_view rowText, R& r, std::string& why) {
   std::string_view row = Trim(rowText);
@@ -81,7 +82,7 @@ bool ParseRow(std::string_view rowText, R& r, std::string& why) {
     return false;
   }
   if (!ParseCell(cells[0], r.id)) {
-    why = "id '" + std::string(cells[0]) + "' does not parse";
+    why = "id (cell 0) does not parse";
     return false;
   }
   size_t i = 1;
@@ -89,8 +90,7 @@ bool ParseRow(std::string_view rowText, R& r, std::string& why) {
   R::VisitColumns(r, [&](const Column& c, auto& field) {
     if (!ok) return;
     if (!ParseCell(cells[i], field)) {
-      why = std::string("column ") + c.field + " (cell " + std::to_string(i) + ") '" + std::string(cells[i]) +
-            "' does not parse";
+      why = std::string("column ") + c.field + " (cell " + std::to_string(i) + ") does not parse";
       ok = false;
     }
     ++i;
@@ -185,6 +185,7 @@ void AttachRecord(R& r) {
 template <class R>
 bool ParseTable(std::string_view text, std::vector<R>& rows, std::string& why) {
   rows.clear();
+  std::unordered_set<typename R::Key> seen;
   size_t start = 0;
   int line = 0;
   while (start <= text.size()) {
@@ -202,17 +203,15 @@ bool ParseTable(std::string_view text, std::vector<R>& rows, std::string& why) {
         why = std::string(R::kRecordName) + " line " + std::to_string(line) + ": id is not a plain name";
         return false;
       }
+      if (!seen.insert(r.id).second) {
+        why = std::string(R::kRecordName) + " line " + std::to_string(line) + ": the id appears twice";
+        return false;
+      }
       rows.push_back(std::move(r));
     }
     if (lf == std::string_view::npos) break;
     start = lf + 1;
   }
-  std::unordered_set<typename R::Key> seen;
-  for (auto& r : rows)
-    if (!seen.insert(r.id).second) {
-      why = std::string(R::kRecordName) + ": id " + KeyText(r.id) + " appears twice";
-      return false;
-    }
   return true;
 }
 

@@ -12,8 +12,7 @@ bool TeamRows(const std::vector<R>& rows, const char* table, std::string& why) {
   for (size_t i = 0; i < rows.size(); ++i) {
     const R& t = rows[i];
     if (t.Member() < 0 || t.Member() > 50) {
-      why = std::string(table) + " row " + std::to_string(i) + ": member " + std::to_string(t.Member()) +
-            " is outside 0..50";
+      why = std::string(table) + " row " + std::to_string(i) + ": member is outside 0..50";
       return false;
     }
     if (t.Type() < -1 || t.Type() > 1) {
@@ -63,7 +62,7 @@ template <class R>
 bool IdsArePositions(const std::vector<R>& rows, const char* table, std::string& why) {
   for (size_t i = 0; i < rows.size(); ++i)
     if (rows[i].id != static_cast<int>(i)) {
-      why = std::string(table) + " row " + std::to_string(i) + " has id " + std::to_string(rows[i].id) +
+      why = std::string(table) + " row " + std::to_string(i) + ": the id is not " + std::to_string(i) +
             "; ids must run 0, 1, 2, ... in row order";
       return false;
     }

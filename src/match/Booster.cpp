@@ -12,7 +12,7 @@ void Booster::VisitFields(engine::FieldVisitor& v) {
   v.Field("countTxt", countTxt);
   v.Field("stateGroup", stateGroup);
   v.Field("selectState", selectState);
-  v.Enum("type", type);
+  v.Enum("boosterType", type);  // "type" names the component in a template
   v.Field("id", id);
 }
 

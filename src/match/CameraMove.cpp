@@ -1,6 +1,7 @@
 #include "match/CameraMove.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
@@ -14,9 +15,10 @@ void VisitShake(engine::FieldVisitor& v, const char* name, CameraShakeConfig& c)
   nlohmann::json j = {{"shakeTime", c.shakeTime}, {"shakeAmount", c.shakeAmount}, {"decreaseFactor", c.decreaseFactor}};
   v.Field(name, j);
   if (!j.is_object()) return;
-  c.shakeTime = j.value("shakeTime", c.shakeTime);
-  c.shakeAmount = j.value("shakeAmount", c.shakeAmount);
-  c.decreaseFactor = j.value("decreaseFactor", c.decreaseFactor);
+  engine::JsonReader r(j, std::string("TEMPLATE: CameraMove.") + name);
+  r.Read("shakeTime", c.shakeTime);
+  r.Read("shakeAmount", c.shakeAmount);
+  r.Read("decreaseFactor", c.decreaseFactor);
 }
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/JsonRead.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/resources/Resources.h"
@@ -28,12 +30,13 @@ void GameController::VisitFields(engine::FieldVisitor& v) {
                          {"yMin", bornConfig.yMin}, {"zMax", bornConfig.zMax}, {"zMin", bornConfig.zMin}};
   v.Field("BornConfig", born);
   if (born.is_object()) {
-    bornConfig.xMax = born.value("xMax", bornConfig.xMax);
-    bornConfig.xMin = born.value("xMin", bornConfig.xMin);
-    bornConfig.yMax = born.value("yMax", bornConfig.yMax);
-    bornConfig.yMin = born.value("yMin", bornConfig.yMin);
-    bornConfig.zMax = born.value("zMax", bornConfig.zMax);
-    bornConfig.zMin = born.value("zMin", bornConfig.zMin);
+    engine::JsonReader r(born, "TEMPLATE: GameController.BornConfig");
+    r.Read("xMax", bornConfig.xMax);
+    r.Read("xMin", bornConfig.xMin);
+    r.Read("yMax", bornConfig.yMax);
+    r.Read("yMin", bornConfig.yMin);
+    r.Read("zMax", bornConfig.zMax);
+    r.Read("zMin", bornConfig.zMin);
   }
   v.Field("magentPos", magentPos);
   v.Field("magent", magent);

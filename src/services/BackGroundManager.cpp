@@ -1,6 +1,7 @@
 #include "services/BackGroundManager.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
@@ -51,10 +52,11 @@ void BackGroundManager::Awake() {
   if (!movingObjects.is_array()) return;
   for (const auto& m : movingObjects) {
     if (!m.is_object()) continue;
+    engine::JsonReader r(m, "BACKGROUND: " + gameObject()->Path());
     MovingObject mo;
-    mo.moveDirection = Direction(m.value("moveDirection", 0));
-    mo.boundExtra = m.value("boundExtra", 5.0f);
-    mo.moveVelocityFractor = m.value("moveVelocityFractor", 1.0f);
+    mo.moveDirection = Direction(r.Get("moveDirection", 0, 0, int(Direction::Right)));
+    mo.boundExtra = r.Get("boundExtra", 5.0f);
+    mo.moveVelocityFractor = r.Get("moveVelocityFractor", 1.0f);
     if (auto it = m.find("tiles"); it != m.end() && it->is_array())
       for (const auto& p : *it)
         if (p.is_string()) {

@@ -1,32 +1,34 @@
 #include "services/Msg.h"
 
+#include "engine/core/JsonRead.h"
 #include "engine/net/Crypto.h"
 
 namespace {
 
 using ojson = nlohmann::ordered_json;
 
-ojson TextJson(const Msg::Text& t) { return t ? ojson(*t) : ojson(nullptr); }
+struct Writer {
+  ojson& j;
+  void operator()(const char* key, const Msg::Text& t) const { j[key] = t ? ojson(*t) : ojson(nullptr); }
+  template <class T>
+  void operator()(const char* key, const T& v) const {
+    j[key] = v;
+  }
+};
 
-Msg::Text ReadText(const nlohmann::json& j, const char* key) {
-  auto it = j.find(key);
-  if (it == j.end() || it->is_null()) return std::nullopt;
-  return it->get<std::string>();  // throws on a non-text value
-}
-
-int ReadInt(const nlohmann::json& j, const char* key) {
-  auto it = j.find(key);
-  if (it == j.end() || it->is_null()) return 0;
-  if (!it->is_number()) throw nlohmann::json::type_error::create(302, std::string(key) + " is not a number", &*it);
-  return it->get<int>();
-}
-
-float ReadFloat(const nlohmann::json& j, const char* key) {
-  auto it = j.find(key);
-  if (it == j.end() || it->is_null()) return 0.0f;
-  if (!it->is_number()) throw nlohmann::json::type_error::create(302, std::string(key) + " is not a number", &*it);
-  return it->get<float>();
-}
+// Missing and null are the defaults (null text, 0); anything else must have the field's kind.
+struct Reader {
+  engine::JsonReader& r;
+  void operator()(const char* key, Msg::Text& t) const {
+    std::string s;
+    if (r.Read(key, s)) t = std::move(s);
+    else t.reset();
+  }
+  template <class T>
+  void operator()(const char* key, T& v) const {
+    r.Read(key, v);
+  }
+};
 
 std::string Md5Hex(const std::string& text) { return engine::crypto::Md5Hex(text); }
 
@@ -57,93 +59,31 @@ Msg::Type Msg::TypeOf(const Any& m) {
 
 nlohmann::ordered_json Msg::ToJson(const Any& m) {
   ojson j = ojson::object();
-  std::visit(
-      [&j](const auto& v) {
-        using T = std::decay_t<decltype(v)>;
-        j["name"] = TextJson(v.name);
-        if constexpr (std::is_same_v<T, AuthRequest>) {
-          j["DeviceId"] = TextJson(v.DeviceId);
-          j["FacebookId"] = TextJson(v.FacebookId);
-          j["GameId"] = TextJson(v.GameId);
-          j["Table"] = TextJson(v.Table);
-        } else if constexpr (std::is_same_v<T, RequestCode>) {
-          j["UserId"] = TextJson(v.UserId);
-          j["Code"] = TextJson(v.Code);
-        } else if constexpr (std::is_same_v<T, CashOutData>) {
-          j["UserId"] = TextJson(v.UserId);
-          j["CashOutType"] = v.CashOutType;
-          j["Email"] = TextJson(v.Email);
-          j["AdsCount"] = v.AdsCount;
-        } else if constexpr (std::is_same_v<T, UserData>) {
-          j["UserId"] = TextJson(v.UserId);
-          j["Version"] = v.Version;
-          j["Table"] = TextJson(v.Table);
-          j["Coin"] = v.Coin;
-          j["Dollar"] = v.Dollar;
-          j["Ads"] = v.Ads;
-          j["UserName"] = TextJson(v.UserName);
-          j["Avatar"] = TextJson(v.Avatar);
-          j["GameData"] = TextJson(v.GameData);
-        } else {
-          j["Code"] = TextJson(v.Code);
-        }
-      },
-      m);
+  std::visit([&j](const auto& v) { std::decay_t<decltype(v)>::Fields(v, Writer{j}); }, m);
   return j;
 }
 
 std::string Msg::Serialize(const Any& m) { return ToJson(m).dump(); }
 
-Msg::Any Msg::Decode(Type t, const nlohmann::json& j) {
-  if (!j.is_object()) throw nlohmann::json::type_error::create(302, "message is not an object", &j);
+namespace {
+template <class T>
+Msg::Decoded DecodeAs(const nlohmann::json& j) {
+  T m;
+  engine::JsonReader r(j);  // no log prefix: the caller reports the reason
+  T::Fields(m, Reader{r});
+  return {m, r.Problem()};
+}
+}  // namespace
+
+Msg::Decoded Msg::Decode(Type t, const nlohmann::json& j) {
   switch (t) {
-    case Type::AuthRequest: {
-      AuthRequest m;
-      m.name = ReadText(j, "name");
-      m.DeviceId = ReadText(j, "DeviceId");
-      m.FacebookId = ReadText(j, "FacebookId");
-      m.GameId = ReadText(j, "GameId");
-      m.Table = ReadText(j, "Table");
-      return m;
-    }
-    case Type::RequestCode: {
-      RequestCode m;
-      m.name = ReadText(j, "name");
-      m.UserId = ReadText(j, "UserId");
-      m.Code = ReadText(j, "Code");
-      return m;
-    }
-    case Type::CashOutData: {
-      CashOutData m;
-      m.name = ReadText(j, "name");
-      m.UserId = ReadText(j, "UserId");
-      m.CashOutType = ReadInt(j, "CashOutType");
-      m.Email = ReadText(j, "Email");
-      m.AdsCount = ReadInt(j, "AdsCount");
-      return m;
-    }
-    case Type::UserData: {
-      UserData m;
-      m.name = ReadText(j, "name");
-      m.UserId = ReadText(j, "UserId");
-      m.Version = ReadInt(j, "Version");
-      m.Table = ReadText(j, "Table");
-      m.Coin = ReadInt(j, "Coin");
-      m.Dollar = ReadFloat(j, "Dollar");
-      m.Ads = ReadInt(j, "Ads");
-      m.UserName = ReadText(j, "UserName");
-      m.Avatar = ReadText(j, "Avatar");
-      m.GameData = ReadText(j, "GameData");
-      return m;
-    }
-    case Type::ResultCode: {
-      ResultCode m;
-      m.name = ReadText(j, "name");
-      m.Code = ReadText(j, "Code");
-      return m;
-    }
+    case Type::AuthRequest: return DecodeAs<AuthRequest>(j);
+    case Type::RequestCode: return DecodeAs<RequestCode>(j);
+    case Type::CashOutData: return DecodeAs<CashOutData>(j);
+    case Type::UserData: return DecodeAs<UserData>(j);
+    case Type::ResultCode: return DecodeAs<ResultCode>(j);
   }
-  throw nlohmann::json::other_error::create(501, "unknown message type", &j);
+  return {ResultCode{}, "unknown message type"};
 }
 
 std::string Msg::RequestToken(const std::string& json, const std::string& key) {

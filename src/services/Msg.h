@@ -1,8 +1,9 @@
 #pragma once
 // Messages of the game server protocol. Every message is a JSON object that names its own
-// type in "name"; the fields below keep exactly these names and this order (an ordered JSON
-// object), and text fields may be null. Decoding takes missing fields as null / 0 and throws
-// nlohmann::json::exception when a field has the wrong type.
+// type in "name"; each type lists its fields once, in Fields(), with exactly these names
+// and in this order (the order of the ordered JSON object sent). Text fields may be null.
+// Decoding takes missing fields as null / 0; a field of the wrong type is a reason, never
+// an exception.
 #include <nlohmann/json.hpp>
 
 #include <map>
@@ -16,6 +17,7 @@ class Msg {
 
   enum class Type { AuthRequest, RequestCode, CashOutData, UserData, ResultCode };
 
+  // Fields(m, f) calls f(key, field) for every field of m in wire order; m may be const.
   struct AuthRequest {
     static constexpr Type kType = Type::AuthRequest;
     Text name = "AuthRequest";
@@ -23,12 +25,26 @@ class Msg {
     Text FacebookId;
     Text GameId;
     Text Table;
+    template <class M, class F>
+    static void Fields(M& m, F&& f) {
+      f("name", m.name);
+      f("DeviceId", m.DeviceId);
+      f("FacebookId", m.FacebookId);
+      f("GameId", m.GameId);
+      f("Table", m.Table);
+    }
   };
   struct RequestCode {
     static constexpr Type kType = Type::RequestCode;
     Text name = "RequestCode";
     Text UserId;
     Text Code;
+    template <class M, class F>
+    static void Fields(M& m, F&& f) {
+      f("name", m.name);
+      f("UserId", m.UserId);
+      f("Code", m.Code);
+    }
   };
   struct CashOutData {
     static constexpr Type kType = Type::CashOutData;
@@ -37,6 +53,14 @@ class Msg {
     int CashOutType = 0;
     Text Email;
     int AdsCount = 0;
+    template <class M, class F>
+    static void Fields(M& m, F&& f) {
+      f("name", m.name);
+      f("UserId", m.UserId);
+      f("CashOutType", m.CashOutType);
+      f("Email", m.Email);
+      f("AdsCount", m.AdsCount);
+    }
   };
   struct UserData {
     static constexpr Type kType = Type::UserData;
@@ -50,11 +74,29 @@ class Msg {
     Text UserName;
     Text Avatar;
     Text GameData;
+    template <class M, class F>
+    static void Fields(M& m, F&& f) {
+      f("name", m.name);
+      f("UserId", m.UserId);
+      f("Version", m.Version);
+      f("Table", m.Table);
+      f("Coin", m.Coin);
+      f("Dollar", m.Dollar);
+      f("Ads", m.Ads);
+      f("UserName", m.UserName);
+      f("Avatar", m.Avatar);
+      f("GameData", m.GameData);
+    }
   };
   struct ResultCode {
     static constexpr Type kType = Type::ResultCode;
     Text name = "ResultCode";
     Text Code;
+    template <class M, class F>
+    static void Fields(M& m, F&& f) {
+      f("name", m.name);
+      f("Code", m.Code);
+    }
   };
 
   using Any = std::variant<AuthRequest, RequestCode, CashOutData, UserData, ResultCode>;
@@ -66,8 +108,15 @@ class Msg {
 
   static nlohmann::ordered_json ToJson(const Any& m);
   static std::string Serialize(const Any& m);  // compact JSON text, fields in order
-  // Decodes an object as the given type; throws nlohmann::json::exception on a wrong type.
-  static Any Decode(Type t, const nlohmann::json& j);
+
+  struct Decoded {
+    Any msg;
+    std::string error;  // empty when msg holds the decoded message
+    explicit operator bool() const { return error.empty(); }
+  };
+  // Decodes an object as the given type. A field of the wrong type makes error say which
+  // ('"Coin" is not an integer'); msg is then not to be used.
+  static Decoded Decode(Type t, const nlohmann::json& j);
 
   // The token that signs an authentication request: MD5(key + "/" + MD5(json + "/" + key)),
   // each digest as 32 lower-case hexadecimal digits, over exactly the bytes that are sent.

@@ -124,14 +124,13 @@ void NetManager::DispatchProto(const std::string& body) {
     engine::log::Info("NET: reply of unknown type \"{}\" dropped", name->get<std::string>());
     return;
   }
-  Msg::Any msg;
-  try {
-    msg = Msg::Decode(type->second, j);
-  } catch (const nlohmann::json::exception& e) {
-    engine::log::Warn("NET: {} reply cannot be decoded ({}); result 1009", type->first, e.what());
+  Msg::Decoded decoded = Msg::Decode(type->second, j);
+  if (!decoded) {
+    engine::log::Warn("NET: {} reply cannot be decoded ({}); result 1009", type->first, decoded.error);
     DispatchResult("1009");
     return;
   }
+  const Msg::Any& msg = decoded.msg;
   auto it = serverHandlerDictionary.find(type->second);
   if (it == serverHandlerDictionary.end()) return;  // nobody listens: dropped
   auto handlers = it->second;

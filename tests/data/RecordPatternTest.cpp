@@ -188,6 +188,12 @@ TEST_F(RecordFileTest, DamagedBundlesStopBeforeAnyRecordFileIsTouched) {
   badCell[26] = "0\tx\n";  // far too few cells: the last table fails after 26 parsed
   auto shortMembers = sections;
   shortMembers[10] = shortMembers[10].substr(0, shortMembers[10].rfind('\n', shortMembers[10].size() - 2) + 1);
+  // What a flipped byte in the enciphered bundle leaves: deciphered garbage in a cell.
+  auto garbledId = sections;
+  garbledId[9] = "7\x9c\x01S3CRET\tAnn\n" + garbledId[9];
+  auto garbledCell = sections;
+  ASSERT_EQ(garbledCell[5].rfind("0\t3\t", 0), 0u);
+  garbledCell[5].replace(0, 4, "0\tS3CRET\t");
 
   struct Case {
     const char* what;
@@ -200,6 +206,8 @@ TEST_F(RecordFileTest, DamagedBundlesStopBeforeAnyRecordFileIsTouched) {
       {"bad row", JoinSections(badCell), "section 26"},
       {"49 team members", JoinSections(shortMembers), "TeamMember"},
       {"not a bundle", "hello", "sections"},
+      {"garbled id", JoinSections(garbledId), "section 9: AskLives line 1: id (cell 0) does not parse"},
+      {"garbled cell", JoinSections(garbledCell), "section 5: StageData line 1: column itemCount (cell 1)"},
   };
   for (auto& c : cases) {
     // Empty the folder first to see that nothing at all is written.
@@ -207,6 +215,7 @@ TEST_F(RecordFileTest, DamagedBundlesStopBeforeAnyRecordFileIsTouched) {
     EXPECT_FALSE(gd.InitFromPlainText(c.plain)) << c.what;
     EXPECT_NE(gd.LastError().find(c.reason), std::string::npos) << c.what << ": " << gd.LastError();
     EXPECT_TRUE(cap.Contains("BUNDLE: ")) << c.what;
+    EXPECT_FALSE(cap.Contains("S3CRET")) << c.what << ": the deciphered cell text reached the log";
     EXPECT_EQ(ReadText(RecordFile("Profile_0")), profile) << c.what;
     EXPECT_EQ(CountRecordFiles(), files) << c.what;
     gd.Clear();

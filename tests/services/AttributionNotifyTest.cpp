@@ -67,6 +67,26 @@ TEST_F(AttributionTest, AttributionTextByLength) {
   }
 }
 
+// The SDK reports once, then only when a new text arrives: no line per frame while the
+// install is not attributed yet.
+TEST_F(AttributionTest, CallsBackOnceAndThenOnlyOnANewText) {
+  engine::Settings::DeleteKey("kc_network_key");
+  engine::log::Capture log;
+  auto* h = Make();
+  Frames(120);
+  EXPECT_EQ(log.Count("---------"), 1);
+  EXPECT_TRUE(engine::Attribution::HasCallback());  // still waiting for a late referrer
+  std::string text = R"({"network":"latenet","site":")" + std::string(60, 's') + "\"}";
+  Set("attribution_text", text);
+  Frames(2);
+  EXPECT_EQ(log.Count("---------"), 2);
+  EXPECT_TRUE(log.Contains("---------" + text));
+  EXPECT_EQ(h->network, "latenet");
+  EXPECT_FALSE(engine::Attribution::HasCallback());
+  Frames(60);
+  EXPECT_EQ(log.Count("---------"), 2);
+}
+
 TEST_F(AttributionTest, TextFromTheStorageFileAndAPaidInstallSurvivesRestart) {
   std::string text = R"({"network":"paidnet","site":")" + std::string(60, 's') + "\"}";
   engine::Storage::WriteAtomic(engine::Storage::Path("attribution.json"), text);

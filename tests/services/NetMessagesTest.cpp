@@ -40,6 +40,35 @@ TEST(MsgTest, FieldsKeepTheirNamesAndOrderAndNullTexts) {
   EXPECT_EQ(Msg::RequestToken("{}", "k"), engine::crypto::Md5Hex("k/" + engine::crypto::Md5Hex("{}/k")));
 }
 
+// One field list drives both directions: every type decodes what it encodes.
+TEST(MsgTest, EachTypeDecodesWhatItEncodes) {
+  Msg::UserData u;
+  u.UserId = "u1";
+  u.Version = 4;
+  u.Dollar = 2.25f;
+  u.GameData = "{}";
+  Msg::CashOutData c;
+  c.CashOutType = 2;
+  c.Email = "a@b.c";
+  Msg::AuthRequest a;
+  a.DeviceId = "d";
+  Msg::RequestCode r;
+  r.Code = "42";
+  Msg::ResultCode res;
+  res.Code = "0";
+  for (const Msg::Any& m : {Msg::Any(u), Msg::Any(c), Msg::Any(a), Msg::Any(r), Msg::Any(res)}) {
+    std::string text = Msg::Serialize(m);
+    SCOPED_TRACE(text);
+    auto d = Msg::Decode(Msg::TypeOf(m), nlohmann::json::parse(text));
+    ASSERT_TRUE(d) << d.error;
+    EXPECT_EQ(Msg::TypeOf(d.msg), Msg::TypeOf(m));
+    EXPECT_EQ(Msg::Serialize(d.msg), text);
+  }
+  auto notObject = Msg::Decode(Msg::Type::ResultCode, nlohmann::json::array());
+  EXPECT_FALSE(notObject);
+  EXPECT_EQ(notObject.error, "not a JSON object");
+}
+
 class NetMessagesTest : public ServicesTest {
  protected:
   LocalServer http;

@@ -198,25 +198,25 @@ int main(int argc, char** argv) {
       Say("POST /data: unknown message -> 400");
       return;
     }
-    try {
-      Msg::Any m = Msg::Decode(it->second, body);
-      if (auto* u = std::get_if<Msg::UserData>(&m)) {
-        Msg::UserData stored = *u;
-        stored.Version += 1;
-        {
-          std::lock_guard<std::mutex> lock(mu);
-          if (stored.UserId) users[*stored.UserId] = stored;
-        }
-        res.set_content(Msg::Serialize(stored), "application/json");
-      } else {
-        res.set_content(Result("0"), "application/json");
-      }
-      Say("POST /data " + name + " -> 200");
-    } catch (const std::exception&) {
+    Msg::Decoded decoded = Msg::Decode(it->second, body);
+    if (!decoded) {
       res.status = 400;
       res.set_content(Result("400"), "application/json");
-      Say("POST /data " + name + ": fields of the wrong type -> 400");
+      Say("POST /data " + name + ": " + decoded.error + " -> 400");
+      return;
     }
+    if (auto* u = std::get_if<Msg::UserData>(&decoded.msg)) {
+      Msg::UserData stored = *u;
+      stored.Version += 1;
+      {
+        std::lock_guard<std::mutex> lock(mu);
+        if (stored.UserId) users[*stored.UserId] = stored;
+      }
+      res.set_content(Msg::Serialize(stored), "application/json");
+    } else {
+      res.set_content(Result("0"), "application/json");
+    }
+    Say("POST /data " + name + " -> 200");
   });
 
   // Replies a client must survive: watch them with a RequestCode posted to these paths.

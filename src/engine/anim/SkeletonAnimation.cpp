@@ -5,6 +5,7 @@
 
 #include "engine/app/FrameHooks.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -32,11 +33,9 @@ const std::map<std::string, Ease>& EaseNames() {
 }
 
 bool ReadVec3(const nlohmann::json& j, glm::vec3& out) {
-  if (!j.is_array() || j.size() != 3) return false;
-  for (int i = 0; i < 3; ++i) {
-    if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
-  }
+  glm::vec3 v;
+  if (!j.is_array() || j.size() != 3 || !JsonAs(j[0], v.x) || !JsonAs(j[1], v.y) || !JsonAs(j[2], v.z)) return false;
+  out = v;
   return true;
 }
 
@@ -102,29 +101,35 @@ void SkeletonAnimation::Parse() {
     }
     Clip clip;
     float lastKey = 0;
-    const auto& nodes = cj.contains("nodes") ? cj["nodes"] : nlohmann::json::array();
-    for (const auto& nj : nodes) {
+    const std::string prefix = "ANIM: clip '" + name + "' of " + where;
+    JsonReader clipReader(cj, prefix);
+    const nlohmann::json* nodes = clipReader.Array("nodes");
+    for (const auto& nj : nodes ? *nodes : nlohmann::json::array()) {
       if (!nj.is_object()) continue;
+      JsonReader nodeReader(nj, prefix);
       NodeCurves nc;
-      nc.node = nj.value("node", "");
-      if (!nj.contains("keys") || !nj["keys"].is_array()) continue;
-      for (const auto& kj : nj["keys"]) {
-        if (!kj.is_object() || !kj.contains("t") || !kj["t"].is_number()) {
+      nc.node = nodeReader.Get("node", "");
+      const nlohmann::json* keys = nodeReader.Array("keys");
+      if (!keys) continue;
+      for (const auto& kj : *keys) {
+        float t = 0;
+        if (!kj.is_object() || !kj.contains("t") || !JsonAs(kj["t"], t)) {
           log::Error("ANIM: clip '{}' of {}: a key without a time is skipped", name, where);
           continue;
         }
-        float t = std::max(0.0f, kj["t"].get<float>());
+        t = std::max(0.0f, t);
+        JsonReader key(kj, prefix);
         Ease ease = Ease::Linear;
-        if (kj.contains("ease") && kj["ease"].is_string()) {
-          auto e = EaseNames().find(kj["ease"].get<std::string>());
+        if (std::string easeName; key.Read("ease", easeName)) {
+          auto e = EaseNames().find(easeName);
           if (e != EaseNames().end()) ease = e->second;
-          else log::Warn("ANIM: clip '{}' of {}: unknown ease {}", name, where, kj["ease"].get<std::string>());
+          else log::Warn("ANIM: clip '{}' of {}: unknown ease {}", name, where, easeName);
         }
         glm::vec3 v;
         if (kj.contains("position") && ReadVec3(kj["position"], v)) nc.position.push_back({t, v, ease});
         if (kj.contains("rotation") && ReadVec3(kj["rotation"], v)) nc.rotation.push_back({t, v, ease});
         if (kj.contains("scale") && ReadVec3(kj["scale"], v)) nc.scale.push_back({t, v, ease});
-        if (kj.contains("alpha") && kj["alpha"].is_number()) nc.alpha.push_back({t, kj["alpha"].get<float>(), ease});
+        if (float a = 0; key.Read("alpha", a)) nc.alpha.push_back({t, a, ease});
         lastKey = std::max(lastKey, t);
       }
       auto byTime = [](const auto& a, const auto& b) { return a.t < b.t; };
@@ -134,8 +139,9 @@ void SkeletonAnimation::Parse() {
       std::stable_sort(nc.alpha.begin(), nc.alpha.end(), byTime);
       clip.nodes.push_back(std::move(nc));
     }
-    clip.duration = cj.contains("duration") && cj["duration"].is_number() ? std::max(0.0f, cj["duration"].get<float>())
-                                                                          : lastKey;
+    float duration = lastKey;
+    clipReader.Read("duration", duration);
+    clip.duration = std::max(0.0f, duration);
     parsed_[name] = std::move(clip);
   }
 }

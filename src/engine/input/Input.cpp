@@ -23,22 +23,23 @@ struct InputState {
   bool blocked = false;
   std::vector<Input::Locator> locators;
 };
-InputState& S() {
+// The process's one input state: events fed so far, this frame's touches, keys and text.
+InputState& Inputs() {
   static InputState s;
   return s;
 }
 const Touch kNoTouch{};
 }  // namespace
 
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+int Input::touchCount() { return static_cast<int>(Inputs().touches.size()); }
 const Touch& Input::GetTouch(int i) {
-  auto& t = S().touches;
+  auto& t = Inputs().touches;
   return i >= 0 && i < static_cast<int>(t.size()) ? t[i] : kNoTouch;
 }
-const std::vector<Touch>& Input::touches() { return S().touches; }
+const std::vector<Touch>& Input::touches() { return Inputs().touches; }
 
 static const Touch* Finger0() {
-  for (auto& t : S().touches)
+  for (auto& t : Inputs().touches)
     if (t.fingerId == 0) return &t;
   return nullptr;
 }
@@ -58,27 +59,27 @@ bool Input::GetMouseButtonUp(int b) {
 glm::vec2 Input::mousePosition() {
   const Touch* t = Finger0();
   if (t) return t->position;
-  auto it = S().down.find(0);
-  return it != S().down.end() ? it->second : glm::vec2(0);
+  auto it = Inputs().down.find(0);
+  return it != Inputs().down.end() ? it->second : glm::vec2(0);
 }
 bool Input::GetKeyDown(Key k) {
-  auto& v = S().keys;
+  auto& v = Inputs().keys;
   return std::find(v.begin(), v.end(), k) != v.end();
 }
-const std::string& Input::inputString() { return S().text; }
+const std::string& Input::inputString() { return Inputs().text; }
 
-void Input::SetTouchBlocked(bool b) { S().blocked = b; }
-bool Input::TouchBlocked() { return S().blocked; }
+void Input::SetTouchBlocked(bool b) { Inputs().blocked = b; }
+bool Input::TouchBlocked() { return Inputs().blocked; }
 
-void Input::FeedDown(int f, glm::vec2 p) { S().pending.push_back({RawKind::Down, f, p}); }
-void Input::FeedMove(int f, glm::vec2 p) { S().pending.push_back({RawKind::Move, f, p}); }
-void Input::FeedUp(int f, glm::vec2 p) { S().pending.push_back({RawKind::Up, f, p}); }
-void Input::FeedCancel(int f) { S().pending.push_back({RawKind::Cancel, f, {}}); }
-void Input::FeedKey(Key k) { S().keysPending.push_back(k); }
-void Input::FeedText(const std::string& t) { S().textPending += t; }
+void Input::FeedDown(int f, glm::vec2 p) { Inputs().pending.push_back({RawKind::Down, f, p}); }
+void Input::FeedMove(int f, glm::vec2 p) { Inputs().pending.push_back({RawKind::Move, f, p}); }
+void Input::FeedUp(int f, glm::vec2 p) { Inputs().pending.push_back({RawKind::Up, f, p}); }
+void Input::FeedCancel(int f) { Inputs().pending.push_back({RawKind::Cancel, f, {}}); }
+void Input::FeedKey(Key k) { Inputs().keysPending.push_back(k); }
+void Input::FeedText(const std::string& t) { Inputs().textPending += t; }
 
 void Input::BeginFrame() {
-  InputState& s = S();
+  InputState& s = Inputs();
   s.keys.swap(s.keysPending);
   s.keysPending.clear();
   s.text.swap(s.textPending);
@@ -138,15 +139,15 @@ void Input::BeginFrame() {
 }
 
 void Input::Reset() {
-  auto locators = std::move(S().locators);
-  S() = InputState{};
-  S().locators = std::move(locators);
+  auto locators = std::move(Inputs().locators);
+  Inputs() = InputState{};
+  Inputs().locators = std::move(locators);
 }
 
-void Input::AddObjectLocator(Locator l) { S().locators.push_back(std::move(l)); }
+void Input::AddObjectLocator(Locator l) { Inputs().locators.push_back(std::move(l)); }
 
 std::optional<glm::vec2> Input::LocateObject(GameObject* go) {
-  for (auto& l : S().locators)
+  for (auto& l : Inputs().locators)
     if (auto p = l(go)) return p;
   return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
@@ -23,13 +24,20 @@ struct Step {
 std::multimap<int, Step> g_steps;
 
 bool ReadPoint(const json& v, glm::vec2& out) {
-  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-  out = {v[0].get<float>(), v[1].get<float>()};
+  float x = 0, y = 0;
+  if (!v.is_array() || v.size() != 2 || !JsonAs(v[0], x) || !JsonAs(v[1], y)) return false;
+  out = {x, y};
   return true;
 }
 }  // namespace
 
 bool ScriptedInput::LoadFile(const std::filesystem::path& file) {
+  // A FIFO or a device would block the boot until something writes to it.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    log::Error("INPUT: script {} is not a regular file; refused", file.string());
+    return false;
+  }
   auto text = Storage::Read(file);
   if (!text) {
     log::Error("INPUT: cannot read script {}", file.string());
@@ -50,20 +58,27 @@ bool ScriptedInput::Load(const json& script) {
   }
   int n = 0;
   for (const json& e : script["events"]) {
-    if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer()) {
+    if (!e.is_object()) {
       log::Warn("INPUT: script event without a frame skipped: {}", e.dump());
       continue;
     }
-    int f = e["frame"].get<int>();
-    int finger = e.value("finger", 0);
+    JsonReader r(e, "INPUT: script event " + e.dump());
+    int f = -1;
+    if (!r.Read("frame", f, 0, kMaxFrame)) {
+      log::Warn("INPUT: script event without a frame skipped: {}", e.dump());
+      continue;
+    }
+    int finger = r.Get("finger", 0);
     glm::vec2 p, q;
     if (e.contains("tap") && ReadPoint(e["tap"], p)) Tap(f, p, finger);
     else if (e.contains("tapNormalized") && ReadPoint(e["tapNormalized"], p))
       Tap(f, {p.x * Screen::width(), p.y * Screen::height()}, finger);
-    else if (e.contains("drag") && e["drag"].is_object() && ReadPoint(e["drag"].value("from", json()), p) &&
-             ReadPoint(e["drag"].value("to", json()), q))
-      Drag(f, p, q, e["drag"].value("frames", 10), finger);
-    else if (e.contains("tapObject") && e["tapObject"].is_string()) TapObject(f, e["tapObject"].get<std::string>());
+    else if (const json* d = r.Object("drag"); d && ReadPoint(d->value("from", json()), p) &&
+                                                ReadPoint(d->value("to", json()), q)) {
+      int frames = JsonReader(*d, "INPUT: script drag " + d->dump()).Get("frames", 10);
+      if (frames > kMaxDragFrames) log::Warn("INPUT: a drag of {} frames is cut to {}", frames, kMaxDragFrames);
+      Drag(f, p, q, frames, finger);
+    } else if (e.contains("tapObject") && e["tapObject"].is_string()) TapObject(f, e["tapObject"].get<std::string>());
     else if (e.contains("down") && ReadPoint(e["down"], p)) Down(f, p, finger);
     else if (e.contains("move") && ReadPoint(e["move"], p)) Move(f, p, finger);
     else if (e.contains("up") && ReadPoint(e["up"], p)) Up(f, p, finger);
@@ -90,7 +105,7 @@ void ScriptedInput::Tap(int f, glm::vec2 p, int finger) {
   Up(f + 1, p, finger);
 }
 void ScriptedInput::Drag(int f, glm::vec2 from, glm::vec2 to, int frames, int finger) {
-  frames = std::max(frames, 1);
+  frames = std::clamp(frames, 1, kMaxDragFrames);
   Down(f, from, finger);
   for (int i = 1; i <= frames; ++i) Move(f + i, from + (to - from) * (float(i) / frames), finger);
   Up(f + frames + 1, to, finger);

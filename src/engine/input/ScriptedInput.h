@@ -8,6 +8,7 @@
 //   {"frame": 60, "tapObject": "UIRoot/Canvas/PlayButton"},
 //   {"frame": 70, "down": [x, y], "finger": 1}, {"frame": 71, "move": [x,y]}, {"frame": 72, "up": [x,y]},
 //   {"frame": 80, "text": "Nick"}, {"frame": 90, "back": true}]}
+// A field of the wrong type is logged and takes its default; the file must be a regular file.
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,11 @@ namespace engine {
 
 class ScriptedInput {
  public:
+  // A drag holds one step per frame: a longer one (a typo, a hostile script) is cut to this.
+  static constexpr int kMaxDragFrames = 3600;
+  // Frame numbers beyond this are refused, so a step's frame plus a drag cannot overflow.
+  static constexpr int kMaxFrame = 1'000'000'000;
+
   static bool LoadFile(const std::filesystem::path& file);
   static bool Load(const nlohmann::json& script);
   static void Clear();

@@ -16,35 +16,44 @@ namespace {
 struct State {
   bool hooked = false;
   bool started = false;
+  bool reported = false;  // the first callback after Start has run
   int startFrame = 0;
+  std::string lastText;   // the text the last callback saw
   std::function<void()> cb;
 };
-State& S() {
+State& Sdk() {
   static State s;
   return s;
 }
 
+// Like the real SDK: one callback once attribution has been looked up, then one more
+// whenever a different text arrives (a late install referrer), never one per frame.
 void Pump() {
-  State& s = S();
+  State& s = Sdk();
   if (!s.started || !s.cb || Time::frameCount() <= s.startFrame) return;
+  std::string text = Attribution::GetAttributionText();
+  if (s.reported && text == s.lastText) return;
+  s.reported = true;
+  s.lastText = std::move(text);
   auto cb = s.cb;  // the callback may unregister itself
   cb();
 }
 }  // namespace
 
 void Attribution::Start() {
-  State& s = S();
+  State& s = Sdk();
   if (!s.hooked) {
     s.hooked = true;
     FrameHooks::AddPreUpdate(Pump);
   }
   s.started = true;
+  s.reported = false;
   s.startFrame = Time::frameCount();
 }
 
-void Attribution::SetAttributionCallback(std::function<void()> cb) { S().cb = std::move(cb); }
-void Attribution::UnregisterAttributionCallback() { S().cb = nullptr; }
-bool Attribution::HasCallback() { return static_cast<bool>(S().cb); }
+void Attribution::SetAttributionCallback(std::function<void()> cb) { Sdk().cb = std::move(cb); }
+void Attribution::UnregisterAttributionCallback() { Sdk().cb = nullptr; }
+bool Attribution::HasCallback() { return static_cast<bool>(Sdk().cb); }
 
 std::string Attribution::GetAttributionText() {
   std::string text = Config::GetString("attribution_text", "");
@@ -70,9 +79,9 @@ void Attribution::SendStandardEvent(int eventType, const std::string& name, cons
 }
 
 void Attribution::Reset() {
-  bool hooked = S().hooked;
-  S() = State();
-  S().hooked = hooked;
+  bool hooked = Sdk().hooked;
+  Sdk() = State();
+  Sdk().hooked = hooked;
 }
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 // Stand-in for the install-attribution SDK. The attribution text (the JSON the SDK hands
 // over) comes from the setting "attribution_text" or, when that is empty, from the file
 // "attribution.json" in the storage folder; absent means "not attributed yet". The callback
-// runs on a later frame, on the main thread, once Start has been called, and again on each
-// later frame while it stays registered and no text has arrived (as a late install referrer).
+// runs on the main thread on the first frame after Start, and again, while it stays
+// registered, on each frame that finds a different text (a late install referrer).
 // Standard events are appended as JSON lines to "attribution_events.log" in the storage folder.
 #include <functional>
 #include <string>

@@ -4,6 +4,7 @@
 
 #include "engine/core/Config.h"
 #include "engine/core/Device.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Storage.h"
 
@@ -26,16 +27,18 @@ std::vector<ScheduledNotification> ReadFile() {
     Storage::KeepBadCopy(File());
     return out;
   }
+  const std::string where = "NOTIFY: " + File().string();
   for (auto& e : j) {
     if (!e.is_object()) continue;
+    JsonReader r(e, where);
     ScheduledNotification n;
-    n.title = e.value("title", "");
-    n.content = e.value("content", "");
-    n.delaySeconds = e.value("delay", int64_t{0});
-    n.fireAt = e.value("fireAt", int64_t{0});
-    n.smallIcon = e.value("smallIcon", "");
-    n.largeIcon = e.value("largeIcon", "");
-    n.customData = e.value("customData", "");
+    n.title = r.Get("title", "");
+    n.content = r.Get("content", "");
+    n.delaySeconds = r.Get("delay", int64_t{0});
+    n.fireAt = r.Get("fireAt", int64_t{0});
+    n.smallIcon = r.Get("smallIcon", "");
+    n.largeIcon = r.Get("largeIcon", "");
+    n.customData = r.Get("customData", "");
     out.push_back(std::move(n));
   }
   return out;

@@ -1,5 +1,6 @@
 #include "engine/resources/Resources.h"
 
+#include <set>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -31,18 +32,40 @@ bool Resources::IsSafePath(std::string_view path) {
   return true;
 }
 
+namespace {
+// A regular file under the size limit. A FIFO or device would block the loader; a huge file
+// would be read whole into memory. Refusals are logged once per file.
+bool Acceptable(const fs::path& file) {
+  static std::set<std::string> logged;
+  auto once = [&] { return logged.insert(file.string()).second; };
+  std::error_code ec;
+  auto st = fs::status(file, ec);
+  if (st.type() == fs::file_type::not_found || st.type() == fs::file_type::directory) return false;
+  if (st.type() != fs::file_type::regular) {
+    if (once()) log::Error("RESOURCES: {} is not a regular file; refused", file.string());
+    return false;
+  }
+  auto size = fs::file_size(file, ec);
+  if (!ec && size < Resources::kMaxFileBytes) return true;
+  if (once()) {
+    if (ec) log::Error("RESOURCES: cannot size {}: {}; refused", file.string(), ec.message());
+    else log::Error("RESOURCES: {} is {} bytes, the limit is {}; refused", file.string(), size, Resources::kMaxFileBytes);
+  }
+  return false;
+}
+}  // namespace
+
 std::optional<fs::path> Resources::Resolve(std::string_view path, const std::vector<std::string>& exts) {
   if (!IsSafePath(path)) {
     log::Error("RESOURCES: refused path \"{}\"", std::string(path));
     return std::nullopt;
   }
   fs::path base = g_root / fs::path(std::string(path));
-  std::error_code ec;
-  if (fs::is_regular_file(base, ec)) return base;
+  if (Acceptable(base)) return base;
   for (const auto& e : exts) {
     fs::path p = base;
     p += e;
-    if (fs::is_regular_file(p, ec)) return p;
+    if (Acceptable(p)) return p;
   }
   return std::nullopt;
 }

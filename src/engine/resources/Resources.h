@@ -1,9 +1,11 @@
 #pragma once
 // Resources addressed by path relative to assets/ ("View/SettingView", "GameData/VERodoData").
 // Absolute paths and ".." segments are refused: some paths are built from the locale and from
-// server-refreshed tables. A failed load logs one line and returns an empty value.
+// server-refreshed tables. A failed load logs one line and returns an empty value. Only
+// regular files under kMaxFileBytes are loaded: anything else is refused with a log line.
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -17,6 +19,9 @@ class GameObject;
 
 class Resources {
  public:
+  // Asset files of this size or more are refused before they are read.
+  static constexpr uintmax_t kMaxFileBytes = 50'000'000;
+
   static void SetRoot(const std::filesystem::path& assetsDir);
   static const std::filesystem::path& Root();
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -34,10 +35,10 @@ struct BuildContext {
 
 bool ReadVec(const json& v, float* out, int n) {
   if (!v.is_array() || static_cast<int>(v.size()) != n) return false;
-  for (int i = 0; i < n; ++i) {
-    if (!v[i].is_number()) return false;
-    out[i] = v[i].get<float>();
-  }
+  float tmp[4];
+  for (int i = 0; i < n; ++i)
+    if (!JsonAs(v[i], tmp[i])) return false;
+  std::copy(tmp, tmp + n, out);
   return true;
 }
 
@@ -46,51 +47,36 @@ class ReadVisitor : public FieldVisitor {
   ReadVisitor(const json& obj, BuildContext& ctx, Component* owner, std::vector<GameObject*> roots)
       : obj_(obj), ctx_(ctx), owner_(owner), roots_(std::move(roots)) {}
 
+  // Templates written by hand use 0/1 for flags and true/false for 0/1 integers: both kinds
+  // are taken either way.
   void Field(const char* n, bool& v) override {
     if (auto* j = Get(n)) {
-      if (j->is_boolean()) v = j->get<bool>();
-      else if (j->is_number_integer()) v = j->get<int>() != 0;
-      else Bad(n, "bool");
+      int64_t i = 0;
+      if (JsonAs(*j, v)) return;
+      if (j->is_number_integer() && JsonAs(*j, i)) v = i != 0;
+      else Bad(n, JsonKindName(&v));
     }
   }
   void Field(const char* n, int& v) override {
     if (auto* j = Get(n)) {
-      if (j->is_number_integer()) v = j->get<int>();
-      else if (j->is_boolean()) v = j->get<bool>() ? 1 : 0;
-      else Bad(n, "integer");
+      if (j->is_boolean()) v = j->get<bool>() ? 1 : 0;
+      else if (!JsonAs(*j, v)) Bad(n, JsonKindName(&v));
     }
   }
-  void Field(const char* n, float& v) override {
-    if (auto* j = Get(n)) {
-      if (j->is_number()) v = j->get<float>();
-      else Bad(n, "number");
-    }
-  }
-  void Field(const char* n, double& v) override {
-    if (auto* j = Get(n)) {
-      if (j->is_number()) v = j->get<double>();
-      else Bad(n, "number");
-    }
-  }
-  void Field(const char* n, std::string& v) override {
-    if (auto* j = Get(n)) {
-      if (j->is_string()) v = j->get<std::string>();
-      else Bad(n, "string");
-    }
-  }
+  void Field(const char* n, float& v) override { Scalar(n, v); }
+  void Field(const char* n, double& v) override { Scalar(n, v); }
+  void Field(const char* n, std::string& v) override { Scalar(n, v); }
   void Field(const char* n, glm::vec2& v) override { Vec(n, &v[0], 2); }
   void Field(const char* n, glm::vec3& v) override { Vec(n, &v[0], 3); }
   void Field(const char* n, glm::vec4& v) override {
     if (auto* j = Get(n)) {
       if (j->is_array() && j->size() == 3 && ReadVec(*j, &v[0], 3)) v.a = 1.0f;
-      else if (!ReadVec(*j, &v[0], 4)) Bad(n, "colour [r,g,b(,a)]");
+      else if (!ReadVec(*j, &v[0], 4)) Bad(n, "a colour [r,g,b(,a)]");
     }
   }
-  void Field(const char* n, std::vector<int>& v) override { List(n, v, [](const json& e) { return e.is_number_integer(); }); }
-  void Field(const char* n, std::vector<float>& v) override { List(n, v, [](const json& e) { return e.is_number(); }); }
-  void Field(const char* n, std::vector<std::string>& v) override {
-    List(n, v, [](const json& e) { return e.is_string(); });
-  }
+  void Field(const char* n, std::vector<int>& v) override { List(n, v); }
+  void Field(const char* n, std::vector<float>& v) override { List(n, v); }
+  void Field(const char* n, std::vector<std::string>& v) override { List(n, v); }
   void Field(const char* n, json& v) override {
     if (auto* j = Get(n)) v = *j;
   }
@@ -100,7 +86,7 @@ class ReadVisitor : public FieldVisitor {
   void Field(const char* n, std::vector<ObjectRef>& refs) override {
     auto* j = Get(n);
     if (!j) return;
-    if (!j->is_array()) return Bad(n, "list of paths");
+    if (!j->is_array()) return Bad(n, "a list of paths");
     refs.clear();
     refs.resize(j->size());
     for (size_t i = 0; i < j->size(); ++i) Defer(refs[i], (*j)[i]);
@@ -112,26 +98,21 @@ class ReadVisitor : public FieldVisitor {
     return it == obj_.end() || it->is_null() ? nullptr : &*it;
   }
   void Bad(const char* n, const char* want) {
-    log::Error("TEMPLATE: {}: field {}.{} is not a {}; default kept", ctx_.source, owner_->TypeName(), n, want);
+    log::Error("TEMPLATE: {}: field {}.{} is not {}; default kept", ctx_.source, owner_->TypeName(), n, want);
+  }
+  template <class T>
+  void Scalar(const char* n, T& v) {
+    if (auto* j = Get(n); j && !JsonAs(*j, v)) Bad(n, JsonKindName(&v));
   }
   void Vec(const char* n, float* out, int k) {
-    if (auto* j = Get(n)) {
-      float tmp[4];
-      if (ReadVec(*j, tmp, k)) std::copy(tmp, tmp + k, out);
-      else Bad(n, "vector");
-    }
+    if (auto* j = Get(n); j && !ReadVec(*j, out, k)) Bad(n, "a vector");
   }
-  template <class T, class Pred>
-  void List(const char* n, std::vector<T>& v, Pred ok) {
+  template <class T>
+  void List(const char* n, std::vector<T>& v) {
     auto* j = Get(n);
     if (!j) return;
-    if (!j->is_array()) return Bad(n, "list");
-    std::vector<T> out;
-    for (auto& e : *j) {
-      if (!ok(e)) return Bad(n, "list of the right kind");
-      out.push_back(e.template get<T>());
-    }
-    v = std::move(out);
+    if (!j->is_array()) return Bad(n, "a list");
+    if (!JsonAs(*j, v)) Bad(n, "a list of the right kind");
   }
   void Defer(RefBase& ref, const json& value) {
     PendingRef p{&ref, owner_, value, {}};
@@ -207,6 +188,14 @@ GameObject* ResolvePath(const json& v, const std::vector<Handle<GameObject>>& ro
 
 void ApplyNode(const json& node, GameObject* go, BuildContext& ctx, std::vector<GameObject*> refRoots);
 
+std::string NodeName(const json& node, const std::string& source) {
+  std::string name = "GameObject";
+  auto n = node.find("name");
+  if (n != node.end() && !JsonAs(*n, name))
+    log::Error("TEMPLATE: {}: a node's name is not a text; \"{}\" kept", source, name);
+  return name;
+}
+
 GameObject* BuildNode(const json& node, GameObject* parent, BuildContext& ctx, Scene* scene,
                       std::vector<GameObject*> refRoots) {
   if (!node.is_object()) {
@@ -232,7 +221,7 @@ GameObject* BuildNode(const json& node, GameObject* parent, BuildContext& ctx, S
     --ctx.depth;
   }
   if (!go) {
-    std::string name = node.value("name", std::string("GameObject"));
+    std::string name = NodeName(node, ctx.source);
     if (parent) {
       go = GameObject::Create(name, parent);
     } else {
@@ -252,9 +241,12 @@ void ApplyNode(const json& node, GameObject* go, BuildContext& ctx, std::vector<
   if (auto a = node.find("active"); a != node.end() && a->is_boolean()) go->SetActive(a->get<bool>());
   if (auto t = node.find("tag"); t != node.end() && t->is_string()) go->SetTag(t->get<std::string>());
   if (auto l = node.find("layer"); l != node.end()) {
-    if (l->is_number_integer()) go->SetLayer(l->get<int>());
-    else if (l->is_string()) {
-      int layer = Layers::NameToLayer(l->get<std::string>());
+    int layer = 0;
+    if (l->is_number_integer()) {
+      if (JsonAs(*l, layer) && layer >= 0 && layer < 32) go->SetLayer(layer);
+      else log::Error("TEMPLATE: {}: layer {} is not 0..31", ctx.source, l->dump());
+    } else if (l->is_string()) {
+      layer = Layers::NameToLayer(l->get<std::string>());
       if (layer < 0) log::Error("TEMPLATE: {}: unknown layer \"{}\"", ctx.source, l->get<std::string>());
       else go->SetLayer(layer);
     }
@@ -347,7 +339,7 @@ bool TemplateBuilder::BuildScene(const json& sceneJson, Scene& scene, const std:
         log::Error("TEMPLATE: {}: cannot load nested template \"{}\"", source, t->get<std::string>());
       }
     }
-    if (!root) root = GameObject::Create(n.value("name", std::string("GameObject")), nullptr);
+    if (!root) root = GameObject::Create(NodeName(n, source), nullptr);
     roots.push_back(root);
   }
   World::SetActiveScene(prev);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Storage.h"
 
@@ -92,17 +93,36 @@ class ResolveCache {
   ResolveCache() {
     path_ = Storage::Path("cache/fonts.json");
     stamp_ = Stamp();
-    if (auto text = Storage::Read(path_)) {
-      nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-      if (j.is_object() && j.value("stamp", "") == stamp_ && j["names"].is_object()) names_ = j["names"];
+    std::error_code ec;
+    if (!std::filesystem::exists(path_, ec)) return;
+    auto text = Storage::Read(path_);
+    nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    JsonReader r(j);
+    std::string stamp;
+    r.Read("stamp", stamp);
+    const nlohmann::json* names = r.Object("names");
+    std::string why = r.Problem();
+    if (why.empty() && names)
+      for (auto& [name, entry] : names->items()) {
+        std::string file;
+        int index = 0;
+        if (!ReadEntry(entry, file, index)) {
+          why = "the entry of \"" + name + "\" is not [file, index >= 0]";
+          break;
+        }
+      }
+    if (!why.empty()) {
+      // Dropped whole: the answers asked for now are written back as a clean file.
+      log::Warn("FONT: {} is damaged ({}); asking fontconfig again", path_.string(), why);
+      changed_ = true;
+      return;
     }
+    if (stamp == stamp_ && names) names_ = *names;
   }
   // True with the cached answer (file empty: not installed), false when fontconfig must ask.
   bool Find(const std::string& name, std::string& file, int& index) const {
     auto it = names_.find(name);
-    if (it == names_.end() || !it->is_array() || it->size() != 2) return false;
-    file = (*it)[0].get<std::string>();
-    index = (*it)[1].get<int>();
+    if (it == names_.end() || !ReadEntry(*it, file, index)) return false;
     struct stat st;
     return file.empty() || ::stat(file.c_str(), &st) == 0;
   }
@@ -116,6 +136,10 @@ class ResolveCache {
   }
 
  private:
+  // [file, face index]; FreeType takes a negative index as a question, not a face.
+  static bool ReadEntry(const nlohmann::json& e, std::string& file, int& index) {
+    return e.is_array() && e.size() == 2 && JsonAs(e[0], file) && JsonAs(e[1], index) && index >= 0;
+  }
   static std::string Stamp() {
     std::string out;
     for (const char* dir : {"/etc/fonts", "/usr/share/fonts", "/usr/share/fonts/truetype", "/usr/share/fonts/opentype",

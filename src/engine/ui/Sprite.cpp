@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
@@ -56,9 +57,9 @@ Sprite* SpriteCache::Get(std::string_view path) {
   sp->height = h;
   sp->texture.sourcePath = sp->path;
   if (const nlohmann::json* e = ManifestEntry(path)) {
-    auto b = e->find("border");
-    if (b != e->end() && b->is_array() && b->size() == 4 && (*b)[0].is_number())
-      sp->border = {(*b)[0].get<float>(), (*b)[1].get<float>(), (*b)[2].get<float>(), (*b)[3].get<float>()};
+    std::vector<float> b;
+    if (JsonReader(*e, "SPRITE: Sprite/sprites.json: " + std::string(path)).Read("border", b) && b.size() == 4)
+      sp->border = {b[0], b[1], b[2], b[3]};
   }
   Sprite* raw = sp.get();
   s.sprites.emplace(std::string(path), std::move(sp));
