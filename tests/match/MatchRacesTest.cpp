@@ -12,14 +12,6 @@
 #include "match/FieldPhysics.h"
 #include "support/MatchFixture.h"
 
-namespace {
-struct RaceCase {
-  const char* name;
-  int stageCount;
-  std::function<void(MatchTest&)> run;
-};
-}  // namespace
-
 class MatchRaces : public MatchTest {
  public:
   using MatchTest::Frames;
