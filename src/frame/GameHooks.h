@@ -1,7 +1,8 @@
 #pragma once
 // The one seam through which lower layers reach code built above them. app/Wiring.cpp fills
-// it before the first scene (game, tools and tests alike); an empty hook means the feature
-// is not in this build, and each caller says what it does then.
+// it before the first scene: StartGame does (the game, the boot benchmark, any tool that
+// starts the game) and so does the tests' main. An empty hook means the feature is not in
+// this build, and each caller says what it does then.
 #include <functional>
 #include <optional>
 #include <string>
