@@ -4,10 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "app/Gallery.h"
+#include "app/Wiring.h"
+#include "frame/StartupError.h"
 
 namespace {
 GameEntryOptions g_opts;
-std::string g_fatal;
 }  // namespace
 
 void AddGameFlags(CLI::App& cli, GameEntryOptions& o) {
@@ -18,6 +19,7 @@ void AddGameFlags(CLI::App& cli, GameEntryOptions& o) {
 
 int StartGame(const GameEntryOptions& opts) {
   g_opts = opts;
+  WireGame();
   if (opts.gallery) return StartGallery();
   if (engine::SceneManager::SceneCountInBuildSettings() == 0) {
     engine::log::Error("APP: no scenes in the build list; cannot start");
@@ -28,16 +30,11 @@ int StartGame(const GameEntryOptions& opts) {
 }
 
 int FinishGame() {
-  if (!g_fatal.empty()) {
-    engine::log::Error("APP: start-up failed: {}", g_fatal);
+  if (!FatalStartupError().empty()) {
+    engine::log::Error("APP: start-up failed: {}", FatalStartupError());
     return 3;
   }
   return 0;
 }
 
 const GameEntryOptions& CurrentGameOptions() { return g_opts; }
-
-void ReportFatalStartupError(const std::string& what) {
-  g_fatal = what;
-  if (engine::App::IsHeadless()) engine::App::Quit(3);
-}

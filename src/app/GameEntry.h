@@ -14,5 +14,3 @@ int StartGame(const GameEntryOptions& opts);
 // Exit status after the loop: non-zero when start-up failed in a way headless runs must report.
 int FinishGame();
 const GameEntryOptions& CurrentGameOptions();
-// A failure that must end a headless run with a non-zero status (e.g. a damaged bundle).
-void ReportFatalStartupError(const std::string& what);

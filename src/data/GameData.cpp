@@ -10,12 +10,9 @@
 #include "engine/net/Crypto.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/Storage.h"
+#include "frame/GameHooks.h"
 
 namespace {
-GameData::RefreshLauncher& Launcher() {
-  static GameData::RefreshLauncher l;
-  return l;
-}
 constexpr const char* kDefaultDataKey = "Kp7rWq2mZx9LbT4nHs6vYc3dFg8jRt5e";
 }  // namespace
 
@@ -137,8 +134,6 @@ const std::vector<GameData::TableRefresh>& GameData::Refreshes() {
   return list;
 }
 
-void GameData::SetRefreshLauncher(RefreshLauncher launcher) { Launcher() = std::move(launcher); }
-
 std::string GameData::RefreshBaseUrl() const {
   std::string over = engine::Config::GetString("server_table_url", "");
   if (!over.empty()) return over;
@@ -148,13 +143,14 @@ std::string GameData::RefreshBaseUrl() const {
 void GameData::StartRefreshes() {
   std::string base = RefreshBaseUrl();
   if (base.empty()) return;
-  if (!Launcher()) {
+  const auto& fetch = VERodo::Hooks().fetchTable;
+  if (!fetch) {
     engine::log::Warn("BUNDLE: no server client to refresh the tables with");
     return;
   }
   for (const auto& r : Refreshes()) {
     auto apply = r.apply;
-    Launcher()(base + r.file, [apply](std::optional<std::string> body) {
+    fetch(base + r.file, [apply](std::optional<std::string> body) {
       if (body && !data::Trim(*body).empty()) apply(*body);
     });
   }

@@ -117,11 +117,7 @@ class GameData {
     bool (*apply)(std::string_view json);
   };
   static const std::vector<TableRefresh>& Refreshes();
-  // The server client plugs in here (the data layer sits below it): fetch url, then call done
-  // once with the body, or nullopt on a failure.
-  using FetchDone = std::function<void(std::optional<std::string> body)>;
-  using RefreshLauncher = std::function<void(const std::string& url, FetchDone done)>;
-  static void SetRefreshLauncher(RefreshLauncher launcher);
+  // The server client (a layer above) fetches through the game's hook fetchTable.
   // serverTableUrl of the bundle's configuration row; the setting "server_table_url"
   // replaces it when set (development servers and tests).
   std::string RefreshBaseUrl() const;

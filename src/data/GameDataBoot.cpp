@@ -1,14 +1,13 @@
 // Boot stage of the tables. A damaged bundle stops the boot here: the reason is logged, a
 // headless run ends with a non-zero status, the window shows an error box, and no later
 // stage runs on empty tables.
-#include <SDL.h>
-
 #include "data/GameData.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
+#include "engine/platform/NativeHost.h"
 #include "engine/scene/GameObject.h"
 #include "frame/BootStages.h"
-#include "app/GameEntry.h"
+#include "frame/StartupError.h"
 #include "frame/VERodoFramework.h"
 
 namespace {
@@ -25,7 +24,7 @@ engine::RoutineHandle StopBoot(engine::GameObject* root, const std::string& why)
   if (!engine::App::IsHeadless()) {
     std::string text = "Pairfall cannot start: " + what +
                        ".\n\nPlease reinstall the game. Your saved progress has not been changed.";
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pairfall", text.c_str(), nullptr);
+    engine::NativeHost::ShowErrorBox("Pairfall", text);
     engine::App::Quit(3);
   }
   auto* fw = root ? root->GetComponent<VERodo::VERodoFramework>() : nullptr;

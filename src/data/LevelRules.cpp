@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/GameData.h"
+#include "data/Rows.h"
 
 namespace LevelRules {
 
@@ -15,20 +16,15 @@ int LevelRow(int s, int R) {
   return std::min(n, R - 1);
 }
 
-int CurrentLevelRow() {
-  auto& gd = GameData::Instance();
-  int s = gd.profileList.empty() ? 0 : gd.profileList[0]->StageCount();
-  return LevelRow(s, static_cast<int>(gd.stageDataList.size()));
-}
-
 int StandardLevelTime(int n) {
   auto& gd = GameData::Instance();
   if (n <= 9) {
     if (n >= 0 && n < static_cast<int>(gd.stageDataList.size())) return gd.stageDataList[static_cast<size_t>(n)]->time;
     return 0;
   }
-  if (gd.globalConfigDataList.empty()) return 0;
-  const auto& g = *gd.globalConfigDataList[0];
+  const GlobalConfigData* c = tables::ConfigRow();
+  if (!c) return 0;
+  const auto& g = *c;
   if (n % 2 == 0) return g.initialTime72;
   return (n + 1) % 10 == 0 ? g.initialTime144 : g.initialTime108;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Lookups over the level, item and chest tables that several screens share, with the cases
-// the tables leave open decided the way a player would want (see docs/decisions-data.md).
+// the tables leave open decided the way a player would want (see docs/decisions.md,
+// "Game data, timers and server time").
 #include <string>
 #include <vector>
 
@@ -9,7 +10,6 @@ namespace LevelRules {
 // The StageData row of the level after stageCount wins: row s while s < R, then
 // (s mod R) + 11; a row past the end wraps back into rows 11..R-1.
 int LevelRow(int stageCount, int rowCount);
-int CurrentLevelRow();  // from the profile and the loaded table
 
 // Standard time in seconds of level row n (rows 0..9 from the table, then the configuration).
 int StandardLevelTime(int n);

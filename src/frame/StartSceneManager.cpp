@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "frame/SceneNavigation.h"
-#include "frame/StartHooks.h"
+#include "frame/GameHooks.h"
 #include "frame/VERodoFramework.h"
 
 PAIRFALL_COMPONENT_NAMED(VERodo::StartSceneManager, "StartSceneManager")
@@ -20,14 +20,19 @@ void StartSceneManager::Start() {
 
 void StartSceneManager::Init() {
   VERodoFramework* root = VERodoFramework::Instance();
-  StartHooks::AddGlobal(root->gameObject());
+  const GameHooks& hooks = Hooks();
+  if (hooks.addGlobal) hooks.addGlobal(root->gameObject());
+  else engine::log::Warn("START: no global game state in this build; going home without it");
   if (auto* k = kochavaObject.Get()) k->SetActive(true);
   bool showNormation = false;
-  if (root->BootUpTimes() - 1 > 0) showNormation = StartHooks::HaveCashOut(kochavaObject.Get());
+  if (root->BootUpTimes() - 1 > 0 && hooks.haveCashOut) showNormation = hooks.haveCashOut(kochavaObject.Get());
   if (auto* n = normationTextRoot.Get()) n->SetActive(showNormation);
-  StartHooks::GoHome(&StartSceneManager::OnHomeShown);
+  if (hooks.goHome) hooks.goHome(&StartSceneManager::OnHomeShown);
+  else SceneNavigation::Go(kHomeScene, &StartSceneManager::OnHomeShown);
 }
 
-void StartSceneManager::OnHomeShown() { StartHooks::AfterHomeShown(); }
+void StartSceneManager::OnHomeShown() {
+  if (const GameHooks& hooks = Hooks(); hooks.afterHomeShown) hooks.afterHomeShown();
+}
 
 }  // namespace VERodo

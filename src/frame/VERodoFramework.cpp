@@ -10,12 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/settings/Settings.h"
 #include "frame/BootStages.h"
-#include "services/AdsPosition.h"
-#include "services/LTLocalization.h"
-#include "services/PluginManager.h"
-#include "ui/ContextManager.h"
-#include "ui/UIManager.h"
-#include "ui/ViewContexts.h"
+#include "frame/GameHooks.h"
 
 PAIRFALL_COMPONENT_NAMED(VERodo::VERodoFramework, "VERodoFramework")
 
@@ -75,14 +70,8 @@ void VERodoFramework::Update() {
   if (!engine::Input::BackKeyDown()) return;
   engine::Scene* s = engine::SceneManager::GetActiveScene();
   if (!s || s->name() != "Home") return;
-  // The quit question already open: the back key closes it instead of asking twice.
-  if (UIManager::Instance().GetCachedUI(UIType("View/SimpleDialogView", true))) {
-    ContextManager::Instance().Pop();
-    return;
-  }
-  PluginManager::Instance().RequestInterstitial(AdsPosition::GameEnd);
-  ContextManager::Instance().Push(
-      std::make_shared<SimpleDialogViewContext>(LTLocalization::GetText("1000"), [] { QuitApplication(); }));
+  if (const GameHooks& hooks = Hooks(); hooks.askQuit) hooks.askQuit();
+  else engine::log::Warn("FRAMEWORK: back key on Home, but no quit question in this build");
 }
 
 void VERodoFramework::QuitApplication() {

@@ -6,7 +6,7 @@
 #include "match/GameController.h"
 #include "match/GameSceneManager.h"
 #include "match/MergeController.h"
-#include "match/ScreenShape.h"
+#include "ui/ScreenShape.h"
 
 PAIRFALL_COMPONENT(ColliderSize)
 PAIRFALL_COMPONENT(WallController)
@@ -18,7 +18,7 @@ void ColliderSize::Fit() {
   float w = h * field::Aspect();
   engine::GameObject* cam = gameObject();
   if (engine::GameObject* top = cam->FindChild("Top"))
-    top->transform().localPosition.y = match::IsBangScreen() ? h - UIHead - 0.3f : h - UIHead;
+    top->transform().localPosition.y = ui::IsBangScreen() ? h - UIHead - 0.3f : h - UIHead;
   if (engine::GameObject* down = cam->FindChild("Down")) down->transform().localPosition.y = UIHead * 1.5f - h;
   if (engine::GameObject* left = cam->FindChild("Left")) left->transform().localPosition.x = -w;
   if (engine::GameObject* right = cam->FindChild("Right")) right->transform().localPosition.x = w;

@@ -7,7 +7,6 @@
 #include "engine/platform/Attribution.h"
 #include "engine/scene/GameObject.h"
 #include "engine/settings/Settings.h"
-#include "frame/StartHooks.h"
 #include "services/RemoteData.h"
 #include "services/ServiceLinks.h"
 
@@ -23,7 +22,6 @@ void KochavaAttributeHandler::Awake() {
     if (auto* h = self.Get()) h->AttributeCallback();
   });
   engine::Attribution::Start();
-  StartHooks::haveCashOut = [](engine::GameObject*) { return Instance && Instance->HaveCashOut(); };
 }
 
 void KochavaAttributeHandler::OnDestroy() {

@@ -12,9 +12,6 @@ namespace VERodo {
 
 namespace {
 engine::Handle<NetManager> g_instance;
-
-// Registered before the boot runs, so the first stage's refreshes find it.
-[[maybe_unused]] const bool kInstalled = (NetManager::InstallTableRefresh(), true);
 }  // namespace
 
 NetManager* NetManager::Instance() {
@@ -46,11 +43,9 @@ engine::Routine NetManager::ReadJsonData(std::string url, JsonCallback finishCal
   if (finishCallback) finishCallback(std::move(body));
 }
 
-void NetManager::InstallTableRefresh() {
-  GameData::SetRefreshLauncher([](const std::string& url, GameData::FetchDone done) {
-    VERodoFramework* fw = VERodoFramework::Instance();
-    fw->StartRoutine(ReadJsonData(url, [done](std::optional<std::string> body) { done(std::move(body)); }));
-  });
+void NetManager::FetchTable(const std::string& url, std::function<void(std::optional<std::string>)> done) {
+  VERodoFramework* fw = VERodoFramework::Instance();
+  fw->StartRoutine(ReadJsonData(url, [done = std::move(done)](std::optional<std::string> body) { done(std::move(body)); }));
 }
 
 }  // namespace VERodo

@@ -26,9 +26,9 @@ class NetManager : public engine::Component {
   static engine::Routine ReadJsonData(std::string url, JsonCallback finishCallback);
   static constexpr double kTimeoutSeconds = 30.0;
 
-  // The 16 table refreshes: each ReadJsonData runs on the framework root and hands its body
-  // to the matching table manager. GameData::Init starts them through this hook.
-  static void InstallTableRefresh();
+  // One table refresh (the game's fetchTable hook): ReadJsonData on the framework root, its
+  // body (nullopt on a failure) to done. GameData::StartRefreshes asks for all 16.
+  static void FetchTable(const std::string& url, std::function<void(std::optional<std::string>)> done);
 
   void Awake() override;
   void OnDestroy() override;

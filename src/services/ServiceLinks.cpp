@@ -1,11 +1,11 @@
 #include "services/ServiceLinks.h"
 
-
 #include "engine/core/Config.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/net/Crypto.h"
 #include "data/GameData.h"
+#include "data/Rows.h"
 #include "frame/VERodoFramework.h"
 #include "home/state/ClaimTimerHelper.h"
 #include "home/state/TimeManager.h"
@@ -23,12 +23,12 @@ bool AdsRefreshTimerReady() {
 }
 
 void AddProfileAdsCount() {
-  auto& list = GameData::Instance().profileList;
-  if (list.empty() || !list[0]) {
+  Profile* p = tables::ProfileRow();
+  if (!p) {
     engine::log::Warn("ADS: no profile; the watched video is not counted");
     return;
   }
-  list[0]->SetAdsCount(list[0]->AdsCount() + 1);
+  p->SetAdsCount(p->AdsCount() + 1);
 }
 
 void NotifyRewardAdsFinish() { VERodo::ZQEventManager::Instance().Notify(VERodo::ZQEventType::REWARD_ADS_FINISH); }
@@ -38,8 +38,8 @@ engine::Component* Root() { return VERodo::VERodoFramework::Instance(); }
 void PlayTone(const std::string& name) { VERodo::AudioManager::TryPlayTone(name); }
 
 int ProfileStageCount() {
-  auto& list = GameData::Instance().profileList;
-  return list.empty() || !list[0] ? 0 : list[0]->StageCount();
+  Profile* p = tables::ProfileRow();
+  return p ? p->StageCount() : 0;
 }
 
 std::vector<NotificationRow> NotificationRows() {

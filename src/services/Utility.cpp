@@ -1,6 +1,5 @@
 #include "services/Utility.h"
 
-#include <SDL.h>
 #include <spdlog/fmt/fmt.h>
 
 #include <cctype>
@@ -201,11 +200,6 @@ std::string ShareText(const std::string& code) {
 }
 void Share(const std::string& code) { ClipboardExtension::CopyToClipboard(ShareText(code)); }
 
-bool IsBangScreen() {
-  int w = engine::Screen::width(), h = engine::Screen::height();
-  return w > 0 && double(h) / double(w) > 2.0;
-}
-
 }  // namespace Utility
 
 namespace ClipboardExtension {
@@ -214,7 +208,7 @@ std::string g_last;
 }
 void CopyToClipboard(const std::string& text) {
   g_last = text;
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetClipboardText(text.c_str());
+  engine::NativeHost::SetClipboardText(text);
 }
 std::string LastCopied() { return g_last; }
 }  // namespace ClipboardExtension

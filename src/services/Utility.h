@@ -70,16 +70,14 @@ void Share(const std::string& invitationCode);
 // The in-game toast (also kept by the native host's record for tests).
 void MakeToast(const std::string& msg);
 
-// Screen.
-bool IsBangScreen();
+// Screen (whether it has a notch: ui::IsBangScreen).
 bool IsPointerOverUIObject(int fingerId);
-// The main camera as the world sees it; the renderer registers how to reach it.
+// The main camera (engine::Camera::main()) as the world sees it.
 struct CameraView {
   glm::vec3 position{0.0f};
   float orthographicSize = 5.0f;
   float aspect = 9.0f / 16.0f;
 };
-void SetMainCameraAccess(std::function<std::optional<CameraView>()> get, std::function<void(float)> setOrthographicSize);
 std::optional<CameraView> MainCamera();
 void SetMainCameraOrthographicSize(float size);
 float GetScreenWidthInWorld();

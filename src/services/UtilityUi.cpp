@@ -1,6 +1,7 @@
 // The scene-tree and screen parts of Utility.
 #include "engine/input/Input.h"
 #include "engine/platform/NativeHost.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -14,11 +15,6 @@
 
 namespace Utility {
 
-namespace {
-std::function<std::optional<CameraView>()> g_getCamera;
-std::function<void(float)> g_setOrtho;
-}  // namespace
-
 void MakeToast(const std::string& msg) {
   engine::NativeHost::MakeToast(msg);
   VERodo::ShowToast::Show(msg, 2);
@@ -26,13 +22,13 @@ void MakeToast(const std::string& msg) {
 
 bool IsPointerOverUIObject(int fingerId) { return engine::EventSystem::IsPointerOverGameObject(fingerId); }
 
-void SetMainCameraAccess(std::function<std::optional<CameraView>()> get, std::function<void(float)> set) {
-  g_getCamera = std::move(get);
-  g_setOrtho = std::move(set);
+std::optional<CameraView> MainCamera() {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return std::nullopt;
+  return CameraView{cam->position(), cam->orthographicSize, cam->aspect()};
 }
-std::optional<CameraView> MainCamera() { return g_getCamera ? g_getCamera() : std::nullopt; }
 void SetMainCameraOrthographicSize(float size) {
-  if (g_setOrtho) g_setOrtho(size);
+  if (engine::Camera* cam = engine::Camera::main()) cam->orthographicSize = size;
   else engine::log::Warn("UTILITY: no main camera to resize");
 }
 

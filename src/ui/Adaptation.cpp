@@ -2,15 +2,17 @@
 #include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "services/Utility.h"
 #include "ui/AdapterHead.h"
 #include "ui/AutoScaler.h"
 #include "ui/BgScaler.h"
 #include "ui/ElementAdapt.h"
+#include "ui/ScreenShape.h"
 #include "ui/ScreenAdaptation.h"
 #include "ui/WorldBgScaler.h"
 
@@ -72,7 +74,8 @@ void WorldBgScaler::Start() {
     scaleY *= b;
     dis = (height - 1920.0f * scaleY) / 200.0f;
     cameraSize = height / 200.0f;
-    Utility::SetMainCameraOrthographicSize(cameraSize);
+    if (engine::Camera* cam = engine::Camera::main()) cam->orthographicSize = cameraSize;
+    else engine::log::Warn("ADAPT: no main camera to resize");
     transform().localScale = {scaleX, scaleY, 1};
     newDis = isDown ? -dis : isUp ? dis : 0.0f;
     transform().localPosition = {0, newDis, 0};
@@ -80,7 +83,7 @@ void WorldBgScaler::Start() {
 }
 
 void AdapterHead::Awake() {
-  if (!Utility::IsBangScreen()) return;
+  if (!ui::IsBangScreen()) return;
   auto* rt = gameObject()->GetComponent<engine::RectTransform>();
   if (isMove) {
     if (rt) rt->SetAnchoredPosition(rt->anchoredPosition - glm::vec2(0, 100));

@@ -4,13 +4,16 @@
 #include <functional>
 #include <string>
 
+#include "frame/GameHooks.h"
 #include "ui/BaseContext.h"
 
 class Team;  // a row of the team table, owned by the game data
 
-// Hook the play page sets so the tournament and chest dialogs can refresh it when they close.
+// The tournament and chest dialogs refresh the home screen's play page when they close.
 namespace ViewHooks {
-inline std::function<void()> refreshPlayPage;
+inline void RefreshPlayPage() {
+  if (const auto& refresh = VERodo::Hooks().refreshPlayPage) refresh();
+}
 }  // namespace ViewHooks
 
 class AdsLoadingViewContext : public BaseContext {
@@ -149,9 +152,7 @@ class StarTournamentClaimViewContext : public BaseContext {
  public:
   explicit StarTournamentClaimViewContext(bool isEnd)
       : BaseContext(UIType("View/StarTournamentClaimView", true)), isEnd(isEnd) {
-    closeCallback = [] {
-      if (ViewHooks::refreshPlayPage) ViewHooks::refreshPlayPage();
-    };
+    closeCallback = [] { ViewHooks::RefreshPlayPage(); };
   }
   bool isEnd = false;
 };
@@ -167,9 +168,7 @@ class SureViewContext : public BaseContext {
 class TeamChestViewContext : public BaseContext {
  public:
   explicit TeamChestViewContext(bool isOpen) : BaseContext(UIType("View/TeamChestView", true)), isOpen(isOpen) {
-    closeCallback = [] {
-      if (ViewHooks::refreshPlayPage) ViewHooks::refreshPlayPage();
-    };
+    closeCallback = [] { ViewHooks::RefreshPlayPage(); };
   }
   bool isOpen = false;
 };
@@ -191,9 +190,7 @@ class TeamTournamentViewContext : public BaseContext {
  public:
   explicit TeamTournamentViewContext(bool canClaim)
       : BaseContext(UIType("View/TeamTournamentView", true)), canClaim(canClaim) {
-    closeCallback = [] {
-      if (ViewHooks::refreshPlayPage) ViewHooks::refreshPlayPage();
-    };
+    closeCallback = [] { ViewHooks::RefreshPlayPage(); };
   }
   bool canClaim = false;
 };

@@ -21,6 +21,7 @@
 #include "ui/ShowFPS.h"
 #include "ui/WorldBgScaler.h"
 #include "UiFixture.h"
+#include "ui/ScreenShape.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_F(Effects, AdaptationFollowsTheScreenShape) {
 
     // Top panels: moved down, or their top edge brought 100 lower with the bottom kept,
     // whatever their pivot.
-    EXPECT_EQ(Utility::IsBangScreen(), c.tall) << at;
+    EXPECT_EQ(ui::IsBangScreen(), c.tall) << at;
     for (float pivotY : {1.0f, 0.5f, 0.0f}) {
       for (bool move : {false, true}) {
         auto* panel = Box("panel", root, {0, -20}, {1080, 300});

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "services/Utility.h"
 #include "UiFixture.h"
+#include "ui/ScreenShape.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST_F(UtilityScene, TallScreens) {
   for (auto [w, h, tall] : std::vector<std::tuple<int, int, bool>>{
            {1080, 2160, false}, {1080, 2340, true}, {1080, 2400, true}, {1080, 1920, false}, {1440, 1920, false}}) {
     engine::Screen::SetSize(w, h);
-    EXPECT_EQ(Utility::IsBangScreen(), tall) << w << "x" << h;
+    EXPECT_EQ(ui::IsBangScreen(), tall) << w << "x" << h;
   }
 }
 

@@ -57,6 +57,14 @@ void NativeHost::OpenUrl(const std::string& url) {
 
 std::vector<std::string> NativeHost::OpenedUrls() { return g_urls; }
 
+void NativeHost::SetClipboardText(const std::string& text) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetClipboardText(text.c_str());
+}
+
+void NativeHost::ShowErrorBox(const std::string& title, const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+}
+
 std::string NativeHost::DeviceUniqueIdentifier() {
   std::string id = Config::GetString("device_unique_id", "");
   if (!id.empty()) return id;

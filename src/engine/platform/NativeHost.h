@@ -21,6 +21,10 @@ class NativeHost {
   static std::vector<std::string> Toasts();
   static void OpenUrl(const std::string& url);
   static std::vector<std::string> OpenedUrls();
+  // The system clipboard, when a window (video) is up; otherwise nothing happens.
+  static void SetClipboardText(const std::string& text);
+  // A blocking error box over the window, for failures the player must read before quitting.
+  static void ShowErrorBox(const std::string& title, const std::string& text);
   // Stable unique identifier of this device (setting "device_unique_id", else the machine id,
   // else one made up once and kept in the storage folder).
   static std::string DeviceUniqueIdentifier();

@@ -7,12 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "frame/SceneNavigation.h"
-#include "frame/StartHooks.h"
+#include "frame/GameHooks.h"
 #include "home/state/ClaimTimerHelper.h"
-#include "app/GlobalStartRules.h"
 #include "home/state/TimeManager.h"
 #include "data/Rows.h"
-#include "social/SocialInfoSpawnUtils.h"
 
 PAIRFALL_COMPONENT(Global)
 
@@ -52,7 +50,12 @@ bool Global::IsTeamChestFull() {
     engine::log::Warn("GLOBAL: no team row named \"{}\"; the team chest counts as not full", p->TeamName());
     return false;
   }
-  return c && SocialInfoSpawnUtils::GetTeamStar(p->TeamName()) >= c->teamChestStarRequest;
+  const auto& teamStars = VERodo::Hooks().teamStars;
+  if (!teamStars) {
+    engine::log::Warn("GLOBAL: no team scores in this build; the team chest counts as not full");
+    return false;
+  }
+  return c && teamStars(p->TeamName()) >= c->teamChestStarRequest;
 }
 
 #define PAIRFALL_PROFILE_FLAG(Getter, Setter, Column)   \
@@ -103,10 +106,7 @@ std::string Global::GetFormatTime(int seconds) {
   return buf;
 }
 
-void Global::Awake() {
-  instance_ = this;
-  InstallGlobalStartRules();
-}
+void Global::Awake() { instance_ = this; }
 
 void Global::OnDestroy() {
   if (instance_.Id() == Id()) instance_.Reset();
@@ -152,7 +152,7 @@ void Global::SeasonConver() {
   SetPeriod(seasonFinishTime, seasonEndPeriod);
   if (seasonFinishTime) seasonFinishTime->Claim(false, false);
   engine::log::Info("GLOBAL: tournament phase over, break of {} s", seasonEndPeriod);
-  if (refreshHomePlayView) refreshHomePlayView();
+  RefreshHomePlayView();
 }
 
 void Global::ResetSeason() {
@@ -169,7 +169,11 @@ void Global::ResetSeason() {
   SetPeriod(seasonDuringTime, seasonPeriod);
   if (seasonDuringTime) seasonDuringTime->Claim(false, false);
   engine::log::Info("GLOBAL: new season");
-  if (refreshHomePlayView) refreshHomePlayView();
+  RefreshHomePlayView();
+}
+
+void Global::RefreshHomePlayView() {
+  if (const auto& refresh = VERodo::Hooks().refreshPlayPage) refresh();
 }
 
 void Global::CheckDailyInfo() {

@@ -43,8 +43,8 @@ class Global : public engine::Component {
   ClaimTimerObject* seasonDuringTime = nullptr;  // "startournament2"
   ClaimTimerObject* seasonFinishTime = nullptr;  // "startournament1"
 
-  // The home screen sets this so a season change can refresh its play page.
-  static inline std::function<void()> refreshHomePlayView;
+  // A season change refreshes the home screen's play page (through the game's hooks).
+  static void RefreshHomePlayView();
 
   static Global* Instance();
 

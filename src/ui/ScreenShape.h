@@ -1,5 +1,5 @@
 #pragma once
 // Whether the screen has a notch (tall phones); the desktop build decides by aspect ratio.
-namespace match {
+namespace ui {
 bool IsBangScreen();
 }

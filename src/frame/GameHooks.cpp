@@ -1,0 +1,10 @@
+#include "frame/GameHooks.h"
+
+namespace VERodo {
+
+GameHooks& Hooks() {
+  static GameHooks hooks;
+  return hooks;
+}
+
+}  // namespace VERodo

@@ -1,0 +1,62 @@
+#pragma once
+// The one seam through which lower layers reach code built above them. app/Wiring.cpp fills
+// it before the first scene: StartGame does (the game, the boot benchmark, any tool that
+// starts the game) and so does the tests' main. An empty hook means the feature is not in
+// this build, and each caller says what it does then.
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine {
+class GameObject;
+}
+
+namespace VERodo {
+
+struct GameHooks {
+  using Done = std::function<void()>;
+  using FetchDone = std::function<void(std::optional<std::string> body)>;
+
+  // Adds the global game state ("Global") to the framework root.
+  std::function<void(engine::GameObject* root)> addGlobal;
+  // The attribution handler's cash-out answer, asked of the start scene's attribution object.
+  std::function<bool(engine::GameObject* attributionObject)> haveCashOut;
+  // The trip home after the boot: home, or straight into a level (--play-level), with the
+  // bot (--autoplay) on board.
+  std::function<void(Done shown)> goHome;
+  // Once home is shown: the special offer for players past level 3.
+  std::function<void()> afterHomeShown;
+  // The back key on the home screen: the quit question.
+  std::function<void()> askQuit;
+  // The stars a team has collected (the team chest's fill).
+  std::function<int(const std::string& teamName)> teamStars;
+  // Fetches url for a table refresh and calls done once with the body, or nullopt.
+  std::function<void(const std::string& url, FetchDone done)> fetchTable;
+  // Refreshes the home screen's play page (season change, a tournament view closed).
+  std::function<void()> refreshPlayPage;
+
+  // Every hook with its name, in declaration order (the wiring test walks them).
+  template <class F>
+  void ForEach(F&& f) const {
+    f("addGlobal", static_cast<bool>(addGlobal));
+    f("haveCashOut", static_cast<bool>(haveCashOut));
+    f("goHome", static_cast<bool>(goHome));
+    f("afterHomeShown", static_cast<bool>(afterHomeShown));
+    f("askQuit", static_cast<bool>(askQuit));
+    f("teamStars", static_cast<bool>(teamStars));
+    f("fetchTable", static_cast<bool>(fetchTable));
+    f("refreshPlayPage", static_cast<bool>(refreshPlayPage));
+  }
+};
+
+// The process's hooks.
+GameHooks& Hooks();
+
+// Hooks no wiring fills yet, with the issue that brings their side.
+struct LaterHook {
+  const char* name;
+  const char* issue;
+};
+inline constexpr LaterHook kLaterHooks[] = {{"refreshPlayPage", "the home issue"}};
+
+}  // namespace VERodo
