@@ -23,6 +23,7 @@ struct PendingRef {
   Handle<Component> owner;  // the ref lives inside this component
   json value;
   std::vector<Handle<GameObject>> roots;  // resolution context
+  std::string source;                     // the template that holds the reference
 };
 
 struct BuildContext {
@@ -134,7 +135,7 @@ class ReadVisitor : public FieldVisitor {
     v = std::move(out);
   }
   void Defer(RefBase& ref, const json& value) {
-    PendingRef p{&ref, owner_, value, {}};
+    PendingRef p{&ref, owner_, value, {}, ctx_.source};
     for (auto* r : roots_) p.roots.emplace_back(r);
     ctx_.refs.push_back(std::move(p));
   }
@@ -300,7 +301,7 @@ void ResolveRefs(BuildContext& ctx) {
     GameObject* target = ResolvePath(p.value, p.roots);
     if (!target && !(p.value.is_string() && p.value.get<std::string>().empty() == false && false)) {
       if (!p.value.is_null())
-        log::Warn("TEMPLATE: {}: reference {} on {} names nothing", ctx.source, p.value.dump(),
+        log::Warn("TEMPLATE: {}: reference {} on {} names nothing", p.source, p.value.dump(),
                   p.owner->TypeName());
     }
     p.ref->Bind(target);
