@@ -169,6 +169,14 @@ TEST_F(HudTest, TheBarsStandApartInsideTheSafeAreaAtEverySupportedShape) {
     }
     // The combo row sits under the bar's first row.
     EXPECT_TRUE(Apart(Bounds(HudChild("TopBar/Combo")), Bounds(HudChild("TopBar/Clock")), 0));
+    // A dialog over the HUD (the rating prompt after a win) is not cut at the sides either.
+    ContextManager::Instance().Push(std::make_shared<RateViewContext>(nullptr));
+    Frames(30);
+    GameObject* bg = UIManager::Instance().Canvas()->FindChild("RateUsView/bg");
+    ASSERT_NE(bg, nullptr);
+    Rect dialog = Bounds(bg);
+    EXPECT_TRUE(dialog.x >= 0 && dialog.max().x <= sz.w) << "the rating dialog " << Describe(dialog);
+    ContextManager::Instance().Pop();
   }
 }
 
