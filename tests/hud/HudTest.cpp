@@ -18,7 +18,9 @@
 #include "hud/BannerSafeArea.h"
 #include "hud/GameWindow.h"
 #include "match/Booster.h"
+#include "engine/settings/Settings.h"
 #include "services/LTLocalization.h"
+#include "services/PluginManager.h"
 #include "services/Utility.h"
 #include "support/MatchFixture.h"
 #include "ui/ContextManager.h"
@@ -147,6 +149,9 @@ TEST_F(HudTest, TheBarsStandApartInsideTheSafeAreaAtEverySupportedShape) {
     auto* level = HudChild("TopBar/Level")->GetComponent<engine::Text>();
     EXPECT_EQ(level->text, "Level " + std::to_string(StageWithBothBoosters() + 1));
     EXPECT_LE(DrawnWidth(level), level->rectTransform()->rect().width + 0.5f) << "the level label is cut";
+    level->SetText("Level 888");  // the widest number a level has
+    EXPECT_LE(DrawnWidth(level), level->rectTransform()->rect().width + 0.5f) << "a three-digit level is cut";
+    EXPECT_GE(level->shownFontSize(), 30) << "a three-digit level becomes hard to read";
 
     std::vector<std::vector<std::string>> groups = {
         {"TopBar/PauseBtn", "TopBar/Level", "TopBar/Clock", "TopBar/Stars"},
@@ -197,6 +202,14 @@ TEST_F(HudTest, TheBoosterStripStandsStillWhenTheBannerComesAndGoes) {
   engine::AdsSdk::HideBanner("banner");
   Frames(2);
   EXPECT_EQ(Bounds(HudChild("Bottom/BoosterBtn1")), before);
+  // After the no-ads purchase no banner comes back: its room is given to the field.
+  PluginManager::Instance().Init();
+  PluginManager::Instance().SetDontShowAds();
+  Frames(2);
+  EXPECT_EQ(BannerSafeArea::ReservedPixels(), 0);
+  EXPECT_LT(Bounds(HudChild("Bottom/BoosterBtn1")).y, before.y);
+  PluginManager::ResetForTests();
+  engine::Settings::DeleteKey("DONT_SHOW_ADS");
 }
 
 TEST_F(HudTest, TheStarIconKeepsItsAspectAndStaysInItsBarWhileStarsArrive) {
