@@ -14,6 +14,7 @@
 #include "data/Rows.h"
 #include "services/AudioManager.h"
 #include "services/ButtonAds.h"
+#include "services/LTLocalization.h"
 using VERodo::AudioManager;
 using VERodo::VibrateLevel;
 #include "services/PluginManager.h"
@@ -124,7 +125,7 @@ void GameWindow::Init() {
     int unlock = row ? row->unlockLevel : 0;
     if (stage < unlock) {
       SetActive(*s.lock, true);
-      if (auto* t = s.txt->Get()) t->SetText("Level " + std::to_string(unlock + 1));
+      if (auto* t = s.txt->Get()) t->SetText(VERodo::LTLocalization::GetText("level_n", std::to_string(unlock + 1)));
       ButtonShown(s.btn->Get(), false);
     } else {
       SetActive(*s.lock, false);
@@ -145,7 +146,7 @@ void GameWindow::OnGamePrepare(int t) {
   if (auto* s = starTxt.Get()) s->SetText("0");
   Profile* p = tables::ProfileRow();
   int stage = p ? p->StageCount() : 0;
-  if (auto* l = levelTxt.Get()) l->SetText("Level " + std::to_string(stage + 1));
+  if (auto* l = levelTxt.Get()) l->SetText(VERodo::LTLocalization::GetText("level_n", std::to_string(stage + 1)));
   if (auto* b = booster1.Get()) b->Init(p ? p->TipsCount() : 0);
   if (auto* b = booster2.Get()) b->Init(p ? p->IceCount() : 0);
   isPioneerBoosterOver = !Global::usePioneerBooster2;

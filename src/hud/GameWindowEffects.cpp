@@ -26,6 +26,9 @@ using engine::Ease;
 using engine::Tween;
 
 namespace {
+// How much larger the star icon may grow while a star arrives: its bar leaves it this room.
+constexpr float kStarPulse = 0.25f;
+
 engine::GameObject* FromPool(const char* path, engine::GameObject* parent) {
   engine::GameObject* g = VERodo::ResourceManager::Instance()->GetObjectFromPool(path);
   if (!g) return nullptr;
@@ -155,9 +158,18 @@ void GameWindow::StarArrived(int k) {
     engine::Handle<engine::GameObject> ih(icon);
     Tween::KillTweensOf(icon);
     icon->transform().localScale = glm::vec3(1);
-    Tween::ShakeScale(icon->transform(), 0.1f, 1.0f, 10, 90, true).OnComplete([ih] {
-      if (auto* i = ih.Get()) i->transform().localScale = glm::vec3(1);
-    });
+    // The shake's swing along x drives one factor for every axis: the icon keeps its aspect
+    // and, at most kStarPulse larger, stays inside its bar.
+    Tween::ShakeScale(icon->transform(), 0.1f, 1.0f, 10, 90, true)
+        .OnUpdate([ih] {
+          if (auto* i = ih.Get()) {
+            float swing = std::clamp(i->transform().localScale.x - 1.0f, -1.0f, 1.0f);
+            i->transform().localScale = glm::vec3(1.0f + kStarPulse * swing);
+          }
+        })
+        .OnComplete([ih] {
+          if (auto* i = ih.Get()) i->transform().localScale = glm::vec3(1);
+        });
   }
   AudioManager::TryPlayTone("wheel_ding", 1.0f + 0.1f * std::min(k, 10));
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "services/LTLocalization.h"
 #include "services/PluginManager.h"
 #include "services/ServiceLinks.h"
 #include "ui/ContextManager.h"
@@ -23,7 +24,7 @@ engine::Routine AdsLoadingView::Countdown(engine::Handle<AdsLoadingView> self) {
       co_await engine::Seconds(1);
       continue;
     }
-    if (v->noticeText) v->noticeText->SetText("TRY AGAIN LATER!");
+    if (v->noticeText) v->noticeText->SetText(VERodo::LTLocalization::GetText("try_again_later"));
     ContextManager::Instance().Pop();
     co_return;
   }

@@ -127,6 +127,13 @@ std::string LTLocalization::GetText(const std::string& key) {
   return "[NoDefine]" + key;
 }
 
+std::string LTLocalization::GetText(const std::string& key, const std::string& arg) {
+  std::string t = GetText(key);
+  // Each language places the number where its grammar wants it ("Level {0}", "第{0}关").
+  for (size_t at = t.find("{0}"); at != std::string::npos; at = t.find("{0}", at + arg.size())) t.replace(at, 3, arg);
+  return t;
+}
+
 }  // namespace VERodo
 
 PAIRFALL_BOOT_STAGE(BootStage::LTLocalization, "LTLocalization::Init", [](engine::GameObject*) {

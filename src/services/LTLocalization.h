@@ -33,6 +33,8 @@ class LTLocalization {
   // "ChineseTraditional", "zh-TW", "zh_Hant", "Dutch", "nl", ... -> the language of the texts.
   static VERodo::LanguageType GetLanguageAB(const std::string& systemLanguage);
   static std::string GetText(const std::string& key);
+  // The text with every "{0}" replaced by arg.
+  static std::string GetText(const std::string& key, const std::string& arg);
   static VERodo::LanguageType GetLanguageType() { return languageType_; }
   static LTLocalization* Instance();
 

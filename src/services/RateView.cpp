@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "services/KochavaAttributeHandler.h"
+#include "services/LTLocalization.h"
 #include "services/RateManager.h"
 #include "services/ServiceLinks.h"
 #include "services/Utility.h"
@@ -63,14 +64,14 @@ void RateView::StarShow(int s) {
 
 void RateView::OnSubmitBtnClick() {
   if (rateLevel == -1) {
-    Utility::MakeToast("Please select review stars!");
+    Utility::MakeToast(VERodo::LTLocalization::GetText("select_stars"));
     return;
   }
   auto* attribution = VERodo::KochavaAttributeHandler::Instance;
   bool cashOut = attribution && attribution->HaveCashOut();
   if (rateLevel <= 3 && cashOut) {
     VERodo::RateManager::Instance().SetAllowRate(false);
-    Utility::MakeToast("Thank you for your review!");
+    Utility::MakeToast(VERodo::LTLocalization::GetText("thanks_review"));
     ContextManager::Instance().Pop();
     return;
   }

@@ -30,11 +30,13 @@ void ContextManager::Push(const ContextPtr& next) {
     UIManager::Instance().DestroySingleUI(next->ViewType());
   }
   if (!view) {
-    // No view was made: the context must not stay, and the covered view comes back.
+    // No view was made: the context must not stay. It closes as a pop would close it: its
+    // close callback runs (the flow after the dialog goes on), then the top view comes back.
     stack_.erase(std::find(stack_.begin(), stack_.end(), next));
-    if (belowView && !stack_.empty() && stack_.back() == below) {
-      if (BaseView* again = ViewOf(UIManager::Instance().GetCachedUI(below->ViewType()))) again->OnResume(below);
-    }
+    if (auto cb = next->closeCallback) cb();
+    if (stack_.empty()) return;
+    ContextPtr now = stack_.back();
+    if (BaseView* again = ViewOf(UIManager::Instance().GetCachedUI(now->ViewType()))) again->OnResume(now);
     return;
   }
   view->OnEnter(next);

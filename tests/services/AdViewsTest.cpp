@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "data/GameData.h"
+#include "engine/core/Time.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/platform/AdsSdk.h"
 #include "engine/platform/NativeHost.h"
 #include "engine/scene/GameObject.h"
@@ -81,6 +83,51 @@ TEST_F(AdViewsTest, TheRewardRunsOnlyForAVideoOfMoreThanFourteenSeconds) {
     EXPECT_EQ(finished, c.finished);
     // The manager's bookkeeping runs either way.
     EXPECT_EQ(engine::Settings::GetInt("ads_left", 0), 59);
+    engine::DestroyImmediate(b->gameObject());
+    engine::Settings::DeleteKey("ads_left");
+  }
+}
+
+// The close button takes its press from the engine's input, so a scripted tap (the bot's, a
+// test's, a player's finger) closes a video or an interstitial once its countdown has run out.
+TEST_F(AdViewsTest, AScriptedTapOnTheCloseButtonClosesTheAd) {
+  struct AutoCloseBack {
+    ~AutoCloseBack() { Set("ads_auto_close", "1"); }  // the headless default, for the tests after
+  } back;
+  for (bool rewarded : {true, false}) {
+    SCOPED_TRACE(rewarded ? "rewarded" : "interstitial");
+    Set("ads_auto_close", "0");
+    Set("ads_video_seconds", "15");
+    Set("ads_interstitial_seconds", "5");
+    ResetSdk();
+    StartAds();
+    int finished = 0;
+    ButtonAds* b = MakeButton(&finished);
+    if (rewarded) {
+      b->button->onClick.Invoke();
+    } else {
+      AdsSdk::LoadInterstitial("inter1");
+      ASSERT_TRUE(RunUntil([] { return AdsSdk::IsInterstitialReady("inter1"); }, 120));
+      AdsSdk::ShowInterstitial("inter1");
+    }
+    Frames(1);
+    ASSERT_TRUE(AdsSdk::IsFullScreenAdShowing());
+    glm::ivec4 r = AdsSdk::CloseButtonRect();
+    glm::vec2 close(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
+    auto tap = [this](glm::vec2 p) {
+      engine::ScriptedInput::Tap(engine::Time::frameCount() + 1, p);
+      Frames(3);
+    };
+    tap(close);  // the countdown still runs: no close yet
+    EXPECT_TRUE(AdsSdk::IsFullScreenAdShowing());
+    ASSERT_TRUE(RunUntil([] { return AdsSdk::CurrentAd().closeable; }, 60 * 20));
+    Seconds(1);
+    tap({close.x - r.z * 2.0f, close.y - r.w * 2.0f});  // beside the button
+    EXPECT_TRUE(AdsSdk::IsFullScreenAdShowing());
+    tap(close);
+    EXPECT_FALSE(AdsSdk::IsFullScreenAdShowing());
+    Frames(2);
+    EXPECT_EQ(finished, rewarded ? 1 : 0);
     engine::DestroyImmediate(b->gameObject());
     engine::Settings::DeleteKey("ads_left");
   }

@@ -1,7 +1,11 @@
 // Language choice, fallbacks and the language file checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/resources/Resources.h"
@@ -56,6 +60,68 @@ TEST_F(Localization, ZQTextShowsTheTranslatedKey) {
   g->AddComponent<VERodo::ZQText>()->textKey = "close";
   Frames(1);
   EXPECT_EQ(t->text, "Fermer");
+}
+
+// Every text a player reads in a template comes from the language files: a label with words
+// carries a ZQText whose key the English file holds with that very text and the Chinese file
+// translates. Numbers, clocks and multipliers ("x1") need no key; labels the code fills stay
+// empty in the template.
+TEST_F(Localization, EveryWordOnATemplateHasALanguageKey) {
+  auto en = engine::Resources::LoadJson("LTLocalization/EN");
+  auto cn = engine::Resources::LoadJson("LTLocalization/CN");
+  ASSERT_TRUE(en && cn);
+  auto hasWords = [](const std::string& t) {
+    if (t.size() >= 2 && t[0] == 'x' &&
+        std::all_of(t.begin() + 1, t.end(), [](unsigned char c) { return std::isdigit(c); }))
+      return false;
+    for (unsigned char c : t)
+      if (std::isalpha(c) || c >= 0x80) return true;
+    return false;
+  };
+  std::vector<std::string> bad;
+  int keyed = 0;
+  std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& node,
+                                                                             const std::string& where) {
+    if (!node.is_object()) return;
+    std::string here = where + "/" + node.value("name", std::string("?"));
+    const nlohmann::json* text = nullptr;
+    std::string key;
+    if (auto c = node.find("components"); c != node.end() && c->is_array())
+      for (auto& comp : *c) {
+        std::string type = comp.value("type", "");
+        if (type == "Text") text = &comp;
+        if (type == "ZQText") key = comp.value("textKey", "");
+      }
+    if (text) {
+      std::string t = text->value("text", "");
+      if (!key.empty()) {
+        ++keyed;
+        if (!en->contains(key)) bad.push_back(here + ": key \"" + key + "\" not in EN");
+        else if (!t.empty() && (*en)[key] != t) bad.push_back(here + ": EN[" + key + "] is not \"" + t + "\"");
+        if (!cn->contains(key)) bad.push_back(here + ": key \"" + key + "\" not in CN");
+      } else if (hasWords(t)) {
+        bad.push_back(here + ": \"" + t + "\" has no language key");
+      }
+    }
+    if (auto ch = node.find("children"); ch != node.end() && ch->is_array())
+      for (auto& n : *ch) walk(n, here);
+    if (auto roots = node.find("roots"); roots != node.end() && roots->is_array())
+      for (auto& n : *roots) walk(n, here);
+  };
+  namespace fs = std::filesystem;
+  fs::path assets = SourceDir() / "assets";
+  for (const char* folder : {"View", "Prefab", "Scenes"})
+    for (auto& e : fs::recursive_directory_iterator(assets / folder)) {
+      if (e.path().extension() != ".json") continue;
+      // The gallery's font sample shows both scripts side by side on purpose; players never see it.
+      if (e.path().stem() == "SampleDialog") continue;
+      std::ifstream in(e.path());
+      auto j = nlohmann::json::parse(in, nullptr, false);
+      ASSERT_FALSE(j.is_discarded()) << e.path();
+      walk(j, fs::relative(e.path(), assets).string());
+    }
+  EXPECT_EQ(bad, std::vector<std::string>{});
+  EXPECT_GE(keyed, 8);  // the HUD, rating and ad-wait texts at least
 }
 
 TEST(LocalizationData, BadValuesAndRepeatedKeysAreSkipped) {

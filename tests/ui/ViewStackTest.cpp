@@ -113,6 +113,28 @@ TEST_F(ViewStack, MissingTemplateIsLoggedAndLeavesNothingOnTheStack) {
   EXPECT_EQ(g_events.back(), "A:Resume");
 }
 
+// A dialog whose template is missing closes as a pop would: its close callback still runs, so
+// the flow behind it (a win's next dialog) goes on.
+TEST_F(ViewStack, AMissingTemplateStillRunsItsCloseCallback) {
+  cm.Push(Ctx("A"));
+  int ran = 0;
+  ContextPtr c;
+  g_events.clear();
+  cm.Push(std::make_shared<BaseContext>(UIType("View/NoSuchView"), [&] {
+    ++ran;
+    cm.Push(c = Ctx("C"));
+  }));
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(cm.PeekOrNull(), c);
+  EXPECT_EQ(cm.Count(), 2);
+  EXPECT_EQ(g_events, (Events{"A:Pause", "A:Pause", "C:Awake", "C:InitOnce", "C:Enter", "C:Resume"}));
+  // On an empty stack too.
+  cm.Clear();
+  cm.Push(std::make_shared<BaseContext>(UIType("View/NoSuchView"), [&] { ++ran; }));
+  EXPECT_EQ(ran, 2);
+  EXPECT_FALSE(cm.HaveActiveWindow());
+}
+
 TEST_F(ViewStack, ContextsBelowAreNeverGivenAFreshView) {
   cm.Push(Ctx("A"));
   cm.Push(Ctx("B"));

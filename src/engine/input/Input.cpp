@@ -17,6 +17,7 @@ struct InputState {
   std::vector<RawEvent> pending;  // fed since the last BeginFrame
   std::vector<RawEvent> deferred; // an Up that followed a Down in the same frame
   std::vector<Touch> touches;
+  std::vector<Touch> withheld;    // what the block kept from everyone else this frame
   std::map<int, glm::vec2> down;  // fingers currently down, last position
   std::vector<Key> keysPending, keys;
   std::string textPending, text;
@@ -70,6 +71,7 @@ const std::string& Input::inputString() { return Inputs().text; }
 
 void Input::SetTouchBlocked(bool b) { Inputs().blocked = b; }
 bool Input::TouchBlocked() { return Inputs().blocked; }
+const std::vector<Touch>& Input::blockedTouches() { return Inputs().withheld; }
 
 void Input::FeedDown(int f, glm::vec2 p) { Inputs().pending.push_back({RawKind::Down, f, p}); }
 void Input::FeedMove(int f, glm::vec2 p) { Inputs().pending.push_back({RawKind::Move, f, p}); }
@@ -130,8 +132,10 @@ void Input::BeginFrame() {
   for (auto& [f, t] : frame) s.touches.push_back(t);
   std::sort(s.touches.begin(), s.touches.end(), [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
 
+  s.withheld.clear();
   if (s.blocked) {
     // Fingers down under the curtain end as cancelled and are forgotten.
+    s.withheld.swap(s.touches);
     s.touches.clear();
     s.down.clear();
     s.deferred.clear();

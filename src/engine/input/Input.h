@@ -41,6 +41,9 @@ class Input {
   // end as cancelled.
   static void SetTouchBlocked(bool blocked);
   static bool TouchBlocked();
+  // The touches the block withheld this frame, for the layer that blocks them (a full-screen
+  // ad's close button). Only presses reach it: a blocked finger is forgotten at once.
+  static const std::vector<Touch>& blockedTouches();
 
   // Raw feeding (backends, scripts, bots). Finger ids are small and stable.
   static void FeedDown(int finger, glm::vec2 pos);

@@ -1,6 +1,5 @@
 #include "engine/platform/AdsSdk.h"
 
-#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -74,7 +73,6 @@ struct State {
   bool rewardGranted = false;
   float savedTimeScale = 1;
   bool savedTouchBlocked = false;
-  bool mouseWasDown = false;
   bool inPump = false;
 };
 
@@ -190,9 +188,19 @@ void Show(const std::string& unit, AdFormat format) {
   s.showEnd = Time::realtimeSinceStartup() + s.showLength;
   s.showing.secondsLeft = s.showLength;
   s.rewardGranted = false;
-  s.mouseWasDown = true;  // the click that started the ad must not close it
   PauseGame(true);
   Enqueue(Ev(AdEventType::Displayed, format, unit));
+}
+
+struct CloseRect {
+  int x, y, size;  // pixels, bottom-left origin
+};
+// The close button sits in the top-right corner, as the layer draws it.
+CloseRect CloseButton(int w, int h) {
+  w = std::max(1, w);
+  h = std::max(1, h);
+  int size = std::max(24, std::min(w, h) / 10);
+  return {w - size - size / 3, h - size - size / 3, size};
 }
 
 void Close() {
@@ -242,18 +250,17 @@ void Pump() {
       }
       s.showing.closeable = true;
     }
-    // Window: the player clicks the close button (touches are blocked for the game under it).
-    if (App::IsRunning() && !App::IsHeadless()) {
-      int mx = 0, my = 0;
-      bool down = (SDL_GetMouseState(&mx, &my) & SDL_BUTTON_LMASK) != 0;
-      if (down && !s.mouseWasDown && s.showing.closeable) {
-        int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
-        int size = std::max(24, std::min(w, h) / 10);
-        int x0 = w - size - size / 3, y0 = h - size - size / 3;  // bottom-left origin
-        int gy = h - my;
-        if (mx >= x0 && mx <= x0 + size && gy >= y0 && gy <= y0 + size) Close();
+    // A press on the close button, through the engine's input like any widget: the player's
+    // mouse or finger, scripted touches and bots alike (the game under the layer sees none).
+    if (s.showing.closeable) {
+      CloseRect r = CloseButton(Screen::width(), Screen::height());
+      for (const Touch& t : Input::blockedTouches()) {
+        if (t.phase != TouchPhase::Began) continue;
+        if (t.position.x >= r.x && t.position.x <= r.x + r.size && t.position.y >= r.y && t.position.y <= r.y + r.size) {
+          Close();
+          break;
+        }
       }
-      s.mouseWasDown = down;
     }
     if (s.showing.active && s.showing.closeable && s.script.autoClose) Close();
   }
@@ -314,8 +321,8 @@ void Render(const RenderTarget& t) {
     Rect(w / 8, h / 4, w * 3 / 4, h / 2, s.showing.format == AdFormat::Rewarded ? 0.15f : 0.35f, 0.25f, 0.55f);
     double frac = s.showLength > 0 ? 1.0 - s.showing.secondsLeft / s.showLength : 1.0;
     Rect(0, 0, static_cast<int>(w * std::clamp(frac, 0.0, 1.0)), std::max(4, h / 120), 1, 0.8f, 0.2f);
-    int size = std::max(24, std::min(w, h) / 10);
-    int x0 = w - size - size / 3, y0 = h - size - size / 3;
+    CloseRect cr = CloseButton(w, h);
+    int size = cr.size, x0 = cr.x, y0 = cr.y;
     if (s.showing.closeable) {
       Rect(x0, y0, size, size, 0.85f, 0.85f, 0.85f);
       int th = std::max(2, size / 8);
@@ -334,7 +341,7 @@ void Render(const RenderTarget& t) {
       }
     }
   } else if (banner) {
-    int bh = std::max(32, h / 16);  // as BottomBannerHeight tells the UI
+    int bh = AdsSdk::BannerHeightFor(h);  // as BottomBannerHeight tells the UI
     Rect(0, 0, w, bh, 0.92f, 0.92f, 0.92f);
     Rect(w / 2 - bh, bh / 4, bh * 2, bh / 2, 0.2f, 0.45f, 0.85f);
   }
@@ -405,9 +412,11 @@ void AdsSdk::HideBanner(const std::string& unit) {
   if (it != S().banners.end()) it->second.showing = false;
 }
 
+int AdsSdk::BannerHeightFor(int screenHeight) { return std::max(32, screenHeight / 16); }
+
 int AdsSdk::BottomBannerHeight() {
   for (auto& [id, b] : S().banners)
-    if (b.created && b.showing && b.pos == BannerPosition::BottomCenter) return std::max(32, Screen::height() / 16);
+    if (b.created && b.showing && b.pos == BannerPosition::BottomCenter) return BannerHeightFor(Screen::height());
   return 0;
 }
 
@@ -437,6 +446,11 @@ void AdsSdk::ShowRewardedAd(const std::string& unit) {
 
 AdsSdk::Showing AdsSdk::CurrentAd() { return S().showing; }
 bool AdsSdk::IsFullScreenAdShowing() { return S().showing.active; }
+
+glm::ivec4 AdsSdk::CloseButtonRect() {
+  CloseRect r = CloseButton(Screen::width(), Screen::height());
+  return {r.x, r.y, r.size, r.size};
+}
 
 bool AdsSdk::PressClose() {
   if (!S().showing.active || !S().showing.closeable) return false;

@@ -14,8 +14,10 @@
 //   ads_video_seconds    length of a rewarded video before its reward (default 15)
 //   ads_interstitial_seconds  seconds before an interstitial may be closed (default 5)
 //   ads_auto_close       1: close the ad as soon as its close button appears (default: 1
-//                        headless, 0 with a window, where the player clicks the close button)
+//                        headless, 0 with a window, where the player taps the close button)
 //   ads_seed             seed of the stand-in's own fill draws (the game's generator is untouched)
+#include <glm/glm.hpp>
+
 #include <functional>
 #include <string>
 
@@ -66,6 +68,8 @@ class AdsSdk {
   static bool IsBannerShowing(const std::string& unit);
   // Screen pixels a showing bottom banner covers (0 when none shows), so UI can stay above it.
   static int BottomBannerHeight();
+  // Screen pixels a banner takes on a screen of this height, shown or not (to reserve room).
+  static int BannerHeightFor(int screenHeight);
 
   static void LoadInterstitial(const std::string& unit);
   static bool IsInterstitialReady(const std::string& unit);
@@ -84,7 +88,10 @@ class AdsSdk {
   };
   static Showing CurrentAd();
   static bool IsFullScreenAdShowing();
-  // The player's click on the close button; ignored while the countdown runs.
+  // The close button in screen pixels (x, y of its bottom-left corner, width, height; origin
+  // bottom-left, as touches are). A press there closes the ad once the countdown has run out.
+  static glm::ivec4 CloseButtonRect();
+  // The same close without a touch; ignored while the countdown runs.
   static bool PressClose();
 
   // Inspection for tests and the dev tools.

@@ -24,6 +24,7 @@ struct PendingRef {
   Handle<Component> owner;  // the ref lives inside this component
   json value;
   std::vector<Handle<GameObject>> roots;  // resolution context
+  std::string source;                     // the template that holds the reference
 };
 
 struct BuildContext {
@@ -115,7 +116,7 @@ class ReadVisitor : public FieldVisitor {
     if (!JsonAs(*j, v)) Bad(n, "a list of the right kind");
   }
   void Defer(RefBase& ref, const json& value) {
-    PendingRef p{&ref, owner_, value, {}};
+    PendingRef p{&ref, owner_, value, {}, ctx_.source};
     for (auto* r : roots_) p.roots.emplace_back(r);
     ctx_.refs.push_back(std::move(p));
   }
@@ -292,7 +293,7 @@ void ResolveRefs(BuildContext& ctx) {
     GameObject* target = ResolvePath(p.value, p.roots);
     if (!target && !(p.value.is_string() && p.value.get<std::string>().empty() == false && false)) {
       if (!p.value.is_null())
-        log::Warn("TEMPLATE: {}: reference {} on {} names nothing", ctx.source, p.value.dump(),
+        log::Warn("TEMPLATE: {}: reference {} on {} names nothing", p.source, p.value.dump(),
                   p.owner->TypeName());
     }
     p.ref->Bind(target);
