@@ -182,7 +182,7 @@ TEST_F(SavesTest, AKilledGameLosesAtMostATenthOfASecondOfChanges) {
   fs::remove_all(dir);
 }
 
-TEST_F(SavesTest, SigtermSavesTheLastChangeAndExitsZero) {
+TEST_F(SavesTest, SigtermSavesTheLastChangeAndExitsZeroWithinASecond) {
   ASSERT_TRUE(LoadDesign());
   ASSERT_TRUE(engine::Storage::Flush());
   struct Shared {
@@ -190,30 +190,34 @@ TEST_F(SavesTest, SigtermSavesTheLastChangeAndExitsZero) {
   };
   Shared* shared = SharedPage<Shared>();
   ASSERT_NE(shared, nullptr);
-  pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    engine::App::Shutdown();
-    if (!engine::App::Init(options)) ::_exit(9);
-    auto& p = *GameData::Instance().profileList[0];
-    engine::FrameHooks::AddEndOfFrame([&] {
-      int v = shared->last + 1;
-      p.SetCoin(v);
-      shared->last = v;
-    });
-    int code = engine::App::Run();
-    engine::App::Shutdown();
-    ::_exit(code);
+  for (bool stuck : {false, true}) {  // stuck: the frame thread never comes back to the loop
+    shared->last = 0;
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      engine::App::Shutdown();
+      if (!engine::App::Init(options)) ::_exit(9);
+      auto& p = *GameData::Instance().profileList[0];
+      engine::FrameHooks::AddEndOfFrame([&] {
+        int v = shared->last + 1;
+        p.SetCoin(v);
+        shared->last = v;
+        while (stuck && v >= 30) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      });
+      int code = engine::App::Run();
+      engine::App::Shutdown();
+      ::_exit(code);
+    }
+    while (shared->last < 30) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(WaitExit(pid, std::chrono::seconds(1), status), 0) << "still running a second after SIGTERM";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << stuck;
+    auto j = nlohmann::json::parse(OnDisk(RecordFile("Profile_0")), nullptr, false);
+    ASSERT_TRUE(j.is_object());
+    EXPECT_EQ(j["coin"], shared->last.load()) << stuck;  // the very last change
   }
-  while (shared->last < 30) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ::kill(pid, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(WaitExit(pid, std::chrono::seconds(1), status), 0) << "still running a second after SIGTERM";
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  auto j = nlohmann::json::parse(OnDisk(RecordFile("Profile_0")), nullptr, false);
-  ASSERT_TRUE(j.is_object());
-  EXPECT_EQ(j["coin"], shared->last.load());  // the very last change
   ::munmap(shared, sizeof(Shared));
 }
 

@@ -56,7 +56,7 @@ AppState& TheAppState() {
 // SIGINT and SIGTERM end the loop after the current frame; Shutdown then saves through the
 // storage writer. The watchdog makes sure the process still ends within a second when the
 // frame thread is stuck (a blocking call, a long frame): it flushes the writer and exits 0.
-constexpr auto kSignalGrace = std::chrono::milliseconds(900);
+constexpr auto kSignalGrace = std::chrono::milliseconds(700);
 std::atomic<bool> g_signalled{false};
 std::atomic<int> g_stopSignal{0};
 std::atomic<bool> g_shutDown{false};
@@ -78,7 +78,7 @@ void Watchdog() {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (g_shutDown.load()) continue;
     // Settings are queued at the end of every frame; the frame thread may be inside them now.
-    bool saved = Storage::Flush(std::chrono::milliseconds(80));
+    bool saved = Storage::Flush(std::chrono::milliseconds(150));
     log::Error("APP: the frame loop did not stop within {} ms of signal {}; {}, ending now", kSignalGrace.count(),
                g_stopSignal.load(), saved ? "everything is saved" : "some changes are not on disk");
     spdlog::default_logger()->flush();

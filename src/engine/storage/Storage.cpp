@@ -361,9 +361,13 @@ bool Storage::Write(const fs::path& file, std::string bytes) {
   std::lock_guard lock(w.sync->m);
   if (w.held.count(key)) return false;
   bool wasIdle = w.pending.empty();
-  Entry& e = w.pending[key];
+  auto [it, fresh] = w.pending.try_emplace(key);
+  Entry& e = it->second;
+  if (fresh) {
+    e.path = file;
+    e.triedRound = w.flushRound;  // earlier flushes were not waiting for it
+  }
   if (e.gen == e.takenGen) e.since = Clock::now();  // the first change the writer has not taken
-  if (e.path.empty()) e.path = file;
   e.bytes = std::move(bytes);
   ++e.gen;
   EnsureThread(w);
