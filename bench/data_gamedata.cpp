@@ -1,12 +1,14 @@
-// GameData start-up costs: a first start (writes every record file), a warm start (reads them)
+// GameData start-up costs: a first start (queues every record file), a warm start (reads them)
 // against the floor of reading the same files and deciphering the same bundle without parsing,
-// and one stored-column set on the profile.
-//   build/bench_data_gamedata
+// one stored-column set on the profile (the frame's share: serialise and queue), and the time
+// from that set until the storage writer has the file on disk.
+//   build/bench_data_gamedata --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "data/GameData.h"
 #include "engine/core/Config.h"
@@ -66,6 +68,7 @@ void BM_InitFirstStart(benchmark::State& state) {
     state.ResumeTiming();
     if (!InitOffline()) state.SkipWithError("the bundle does not load; build gamedata_bundle");
     state.PauseTiming();
+    engine::Storage::Flush();  // the writer's share, off the frame thread
     fs::remove_all(dir);
     state.ResumeTiming();
   }
@@ -81,6 +84,7 @@ void BM_InitWarmStart(benchmark::State& state) {
     state.SkipWithError("the bundle does not load; build gamedata_bundle");
     return;
   }
+  engine::Storage::Flush();  // the files are on disk before the warm starts read them
   std::vector<double> warm, floor;
   for (auto _ : state) {
     GameData::Instance().Clear();
@@ -113,9 +117,37 @@ void BM_ProfileSetCoin(benchmark::State& state) {
   auto& p = *GameData::Instance().profileList[0];
   int v = 0;
   for (auto _ : state) p.SetCoin(++v);
+  engine::Storage::Flush();
   fs::remove_all(dir);
 }
 BENCHMARK(BM_ProfileSetCoin)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Set, then wait until the writer has renamed the file into place and synced its folder.
+void BM_ProfileSetToDisk(benchmark::State& state) {
+  Setup();
+  fs::path dir = MakeTempDir("bench-disk");
+  engine::Storage::SetRoot(dir);
+  GameData::Instance().Clear();
+  if (!InitOffline()) {
+    state.SkipWithError("the bundle does not load; build gamedata_bundle");
+    return;
+  }
+  engine::Storage::Flush();
+  auto& p = *GameData::Instance().profileList[0];
+  std::vector<double> ms;
+  int v = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    p.SetCoin(++v);
+    while (engine::Storage::IsQueued(p.JsonFilePath())) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = Median(ms);
+  state.counters["max_ms"] = ms.empty() ? 0 : ms.back();
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_ProfileSetToDisk)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace
 

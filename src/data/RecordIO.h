@@ -119,11 +119,13 @@ std::string RecordFileText(R& r) {
   return out;
 }
 
+// Queues the record file for the storage writer (see engine/storage/Storage.h); false only
+// for a file left alone this run because it could not be read.
 template <class R>
 bool SaveRecord(R& r) {
   if constexpr (requires { r.BeforeSave(); }) r.BeforeSave();
   if (r.JsonFilePath().empty()) return true;
-  return engine::Storage::WriteAtomic(r.JsonFilePath(), RecordFileText(r));
+  return engine::Storage::Write(r.JsonFilePath(), RecordFileText(r));
 }
 
 // Reads the record file text into r as a whole: every present key must have its column's
@@ -163,19 +165,40 @@ bool ReadRecord(R& r, std::string* why) {
 }
 
 // After the whole bundle parsed: read the row's file, or write its first one. A damaged file
-// is kept as ".bad" before the bundle row is saved over it.
+// (or one too large to read) is kept as a numbered ".bad" copy before the bundle row is saved
+// over it. A file that cannot be read at all, or whose copy could not be kept, is never
+// written over: the row plays on with its bundle values in memory and the file stays as it is.
 template <class R>
 void AttachRecord(R& r) {
   if constexpr (R::kStoredColumns == 0) {
     return;
   } else {
+    using State = engine::Storage::ReadState;
     r.SetJsonFilePath(RecordFilePath(r));
-    std::error_code ec;
-    if (std::filesystem::exists(r.JsonFilePath(), ec)) {
-      std::string why;
-      if (ReadRecord(r, &why)) return;
-      engine::log::Error("RECORD: {} {}; using the bundle row", r.JsonFilePath(), why);
-      engine::Storage::KeepBadCopy(r.JsonFilePath());
+    const std::string& path = r.JsonFilePath();
+    auto file = engine::Storage::Load(path);
+    auto leave = [&](const std::string& why) {
+      engine::Storage::Hold(path);
+      engine::log::Error("RECORD: {} {}; playing on with the bundle row in memory, the file is left as it is", path,
+                         why);
+    };
+    switch (file.state) {
+      case State::Missing:
+        break;
+      case State::Ok: {
+        std::string why;
+        if (ReadRecordText(r, file.bytes, &why)) return;
+        engine::log::Error("RECORD: {} {}; using the bundle row", path, why);
+        if (!engine::Storage::KeepBadCopy(path, &file.bytes)) return leave("could not be copied aside");
+        break;
+      }
+      case State::TooLarge:
+        engine::log::Error("RECORD: {} {}; using the bundle row", path, file.why);
+        if (!engine::Storage::KeepBadCopy(path)) return leave("could not be copied aside");
+        break;
+      case State::Unreadable:
+      case State::NotRegular:
+        return leave("cannot be read (" + file.why + ")");
     }
     r.Save();
   }

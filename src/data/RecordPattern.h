@@ -11,10 +11,17 @@
 // - Fixed columns are public fields that come from the bundle on every start and are never
 //   written to a record file nor changed by a refresh.
 // - Stored columns are private fields with a getter `Name()` and a saving setter `SetName(v)`.
-//   While autoSave is true (always, in the game) a setter writes the row's record file
-//   "<storage>/json/<Record>_<id>" at once, through a temporary file and a rename.
+//   While autoSave is true (always, in the game) a setter queues the row's record file
+//   "<storage>/json/<Record>_<id>" for the storage writer and returns: the frame only
+//   serialises the row. The writer puts it on disk within its delay (engine/storage/Storage.h),
+//   always through a temporary, a sync and a rename, also inside a Storage::Batch (which only
+//   groups the files into one burst). A setter returns false only for a file left alone.
 // - Read() parses the whole file first; any bad column makes the file unreadable as a whole.
-//   A key missing from the file keeps the bundle value. Reading never saves.
+//   A key missing from the file keeps the bundle value. Reading never saves. Reads see queued
+//   bytes.
+// - At the table build a damaged file (or one of 50 MB or more) is kept as a numbered ".bad"
+//   copy and replaced by the bundle row. A file that cannot be read at all, or whose copy
+//   cannot be kept, is never written over: that row plays on with its bundle values in memory.
 // - A refresh or import body is checked as a whole (types, ranges, the table's own rules)
 //   before anything is applied; a body that fails changes nothing.
 #include <memory>
@@ -71,7 +78,7 @@ using RecordDictionary = std::unordered_map<typename R::Key, std::shared_ptr<R>>
   Name() = default;                                                                             \
   /* Parses the row; with stored columns, reads the record file or writes the first one. */     \
   explicit Name(std::string_view rowText);                                                      \
-  /* Writes the record file (replacing it). False on a failed write (logged). */                \
+  /* Queues the record file (replacing it). False when the file is left alone this run. */                \
   bool Save();                                                                                  \
   /* Reads the record file into the stored columns. False (nothing changed) when it is */       \
   /* missing or unreadable; why says what failed. */                                            \

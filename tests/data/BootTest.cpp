@@ -6,6 +6,7 @@
 #include "support/DataTestSupport.h"
 #include "engine/app/App.h"
 #include "engine/resources/Resources.h"
+#include "engine/storage/Storage.h"
 #include "frame/BootStages.h"
 #include "app/GameEntry.h"
 #include "frame/VERodoFramework.h"
@@ -29,7 +30,7 @@ TEST_F(BootTest, FirstAndSecondStartWithTheBuiltBundle) {
   auto& gd = GameData::Instance();
   EXPECT_FALSE(RunStage(BootStage::GameData).IsRunning());
   ASSERT_FALSE(gd.profileList.empty()) << gd.LastError();
-  ASSERT_TRUE(fs::exists(RecordFile("Profile_0")));
+  ASSERT_TRUE(engine::Storage::Exists(RecordFile("Profile_0")));
   int files = CountRecordFiles();
   gd.profileList[0]->SetStageCount(12);
   gd.Clear();

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "support/DataTestSupport.h"
+#include "engine/storage/Storage.h"
 #include "data/RecordIO.h"
 #include "engine/core/Log.h"
 
@@ -165,10 +166,15 @@ TEST_F(RecordFileTest, AFailedWriteKeepsTheOldFileAndReportsNoSuccess) {
   // A directory in the way of the temporary file makes the write fail.
   fs::create_directories(RecordFile("AskLives_0.tmp") / "blocker");
   engine::log::Capture cap;
-  EXPECT_FALSE(row.SetPlayerName("Ann"));
-  EXPECT_EQ(row.PlayerName(), "Ann");  // the value stays in memory
+  row.SetPlayerName("Ann");
+  EXPECT_FALSE(engine::Storage::Flush());  // not on disk, and not reported so
+  EXPECT_EQ(row.PlayerName(), "Ann");      // the value stays in memory
+  EXPECT_TRUE(engine::Storage::IsQueued(RecordFile("AskLives_0")));
   EXPECT_EQ(ReadText(RecordFile("AskLives_0")), before);
   EXPECT_TRUE(cap.Contains(RecordFile("AskLives_0").string()));
+  fs::remove_all(RecordFile("AskLives_0.tmp"));
+  EXPECT_TRUE(engine::Storage::Flush());
+  EXPECT_EQ(ReadText(RecordFile("AskLives_0")), "{\"playerName\":\"Ann\"}");
 }
 
 TEST_F(RecordFileTest, DamagedBundlesStopBeforeAnyRecordFileIsTouched) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <optional>
+#include <sstream>
+#include <thread>
 
 #include "engine/core/Random.h"
 #include "engine/settings/Settings.h"
@@ -10,6 +14,21 @@
 
 using namespace engine;
 namespace fs = std::filesystem;
+
+namespace {
+std::string OnDisk(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool WaitUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (!pred() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return pred();
+}
+}  // namespace
 
 class StoreTest : public EngineTest {};
 
@@ -30,46 +49,140 @@ TEST_F(StoreTest, SettingsRoundTripThroughTheFile) {
   EXPECT_EQ(Settings::GetInt("sound", 1), 1);
 }
 
-TEST_F(StoreTest, DamagedSettingsFileIsKeptAsBadAndDefaultsApply) {
+TEST_F(StoreTest, DamagedSettingsFilesAreKeptAsNumberedCopiesAndDefaultsApply) {
   fs::path file = storage / "damaged.json";
-  for (const char* body : {"{\"sound\": 0,", "[1,2]", "garbage"}) {
+  const char* bodies[] = {"{\"sound\": 0,", "[1,2]", "garbage"};
+  for (const char* body : bodies) {
     std::ofstream(file, std::ios::trunc) << body;
     log::Capture cap;
     Settings::Open(file);
     EXPECT_EQ(Settings::GetInt("sound", 1), 1) << body;
     EXPECT_TRUE(cap.Contains(file.string())) << body;
-    auto bad = Storage::Read(fs::path(file.string() + ".bad"));
-    ASSERT_TRUE(bad) << body;
-    EXPECT_EQ(*bad, body);
   }
+  EXPECT_EQ(OnDisk(file.string() + ".bad"), bodies[0]);
+  EXPECT_EQ(OnDisk(file.string() + ".bad.1"), bodies[1]);
+  EXPECT_EQ(OnDisk(file.string() + ".bad.2"), bodies[2]);
+  Settings::SetInt("sound", 0);
+  EXPECT_TRUE(Settings::Save());
+  EXPECT_TRUE(Storage::Flush());
+  EXPECT_EQ(OnDisk(file), "{\n  \"sound\": 0\n}");
 }
 
-TEST_F(StoreTest, AtomicWriteLeavesNoTemporaryAndKeepsOldFileOnFailure) {
-  fs::path file = storage / "json/Profile_0.json";
-  ASSERT_TRUE(Storage::WriteAtomic(file, "{\"coin\":1}"));
-  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
-  // A folder where the file should be makes the rename fail.
-  fs::path blocked = storage / "json/dir";
-  fs::create_directories(blocked / "inside");
+// The game cannot read it (as root: a directory in its place): never written over.
+TEST_F(StoreTest, AnUnreadableSettingsFileIsLeftAloneAndTheRunUsesDefaults) {
+  fs::path file = storage / "unreadable.json";
+  fs::create_directories(file / "keep");
   log::Capture cap;
-  EXPECT_FALSE(Storage::WriteAtomic(blocked, "x"));
-  EXPECT_TRUE(cap.Contains(blocked.string()));
-  EXPECT_FALSE(fs::exists(blocked.string() + ".tmp"));
-  EXPECT_EQ(*Storage::Read(file), "{\"coin\":1}");
+  Settings::Open(file);
+  EXPECT_EQ(cap.Count(file.string()), 1);
+  EXPECT_EQ(Settings::GetInt("sound", 1), 1);
+  Settings::SetInt("sound", 0);
+  EXPECT_EQ(Settings::GetInt("sound", 1), 0);  // in memory
+  EXPECT_FALSE(Settings::Save());
+  Storage::Flush();
+  EXPECT_TRUE(fs::is_directory(file / "keep"));
+  EXPECT_FALSE(fs::exists(file.string() + ".bad"));
+  EXPECT_EQ(cap.Count(file.string()), 1);
+  Settings::Close();
+}
 
-  // The same within a batch (synced once at its end), nested batches included.
+TEST_F(StoreTest, QueuedBytesAreReadBackAtOnceAndReachTheDiskThroughATemporary) {
+  fs::path file = storage / "json/Profile_0";
   {
-    Storage::Batch outer;
-    Storage::Batch inner;
-    EXPECT_TRUE(Storage::WriteAtomic(file, "{\"coin\":2}"));
-    EXPECT_TRUE(Storage::WriteAtomic(storage / "json/Fresh_1.json", "{}"));  // new: written in place
-    EXPECT_FALSE(Storage::WriteAtomic(blocked, "x"));
+    Storage::Batch batch;
+    for (int i = 0; i <= 50; ++i) ASSERT_TRUE(Storage::Write(file, "{\"coin\":" + std::to_string(i) + "}"));
+    EXPECT_TRUE(Storage::IsQueued(file));
+    EXPECT_EQ(*Storage::Read(file), "{\"coin\":50}");
+    EXPECT_TRUE(Storage::Exists(file));
+    // A damaged copy is of the bytes a reader sees, queued ones included.
+    EXPECT_TRUE(Storage::KeepBadCopy(file));
+    EXPECT_EQ(OnDisk(file.string() + ".bad"), "{\"coin\":50}");
   }
-  EXPECT_EQ(*Storage::Read(file), "{\"coin\":2}");
-  EXPECT_EQ(*Storage::Read(storage / "json/Fresh_1.json"), "{}");
-  EXPECT_FALSE(fs::exists(storage / "json/Fresh_1.json.tmp"));
+  // Within the writer's delay, without a flush.
+  EXPECT_TRUE(WaitUntil([&] { return !Storage::IsQueued(file); }, std::chrono::seconds(2)));
+  EXPECT_EQ(OnDisk(file), "{\"coin\":50}");
   EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
-  EXPECT_FALSE(fs::exists(blocked.string() + ".tmp"));
+  ASSERT_TRUE(Storage::WriteAtomic(file, "{\"coin\":51}"));  // returns once on disk
+  EXPECT_EQ(OnDisk(file), "{\"coin\":51}");
+}
+
+TEST_F(StoreTest, AFailedWriteIsLoggedOnceKeptQueuedAndTriedAgain) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& file)> block, unblock;
+  };
+  fs::path root = storage / "inner";
+  const Case cases[] = {
+      {"a directory in the file's place", [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_directories(f / "x");
+       },
+       [](const fs::path& f) { fs::remove_all(f); }},
+      {"the storage folder gone", [&](const fs::path&) { fs::remove_all(root); },
+       [&](const fs::path&) { fs::create_directories(root); }},
+  };
+  for (auto& c : cases) {
+    Storage::SetRoot(root);
+    fs::path file = root / "json/Profile_0";
+    ASSERT_TRUE(Storage::WriteAtomic(file, "old")) << c.what;
+    c.block(file);
+    log::Capture cap;
+    ASSERT_TRUE(Storage::Write(file, "new")) << c.what;
+    EXPECT_FALSE(Storage::Flush()) << c.what;
+    EXPECT_FALSE(Storage::Flush()) << c.what;
+    EXPECT_FALSE(Storage::WriteAtomic(file, "newer")) << c.what;
+    EXPECT_EQ(cap.Count("STORAGE: cannot write " + file.string()), 1) << c.what;
+    EXPECT_EQ(*Storage::Read(file), "newer") << c.what;
+    EXPECT_FALSE(fs::exists(file.string() + ".tmp")) << c.what;
+    c.unblock(file);
+    // The writer tries again by itself.
+    EXPECT_TRUE(WaitUntil([&] { return !Storage::IsQueued(file); }, std::chrono::seconds(5))) << c.what;
+    EXPECT_EQ(OnDisk(file), "newer") << c.what;
+    EXPECT_TRUE(cap.Contains("STORAGE: " + file.string() + " written after")) << c.what;
+  }
+  Storage::SetRoot(storage);
+}
+
+TEST_F(StoreTest, SixDamagedCopiesKeepTheNewestFive) {
+  fs::path file = storage / "json/Team_0";
+  for (int i = 1; i <= 6; ++i) {
+    ASSERT_TRUE(Storage::WriteAtomic(file, "damaged " + std::to_string(i)));
+    ASSERT_TRUE(Storage::KeepBadCopy(file));
+  }
+  EXPECT_EQ(OnDisk(file.string() + ".bad"), "damaged 2");
+  for (int i = 1; i < Storage::kBadCopies; ++i)
+    EXPECT_EQ(OnDisk(file.string() + ".bad." + std::to_string(i)), "damaged " + std::to_string(i + 2));
+  EXPECT_FALSE(fs::exists(file.string() + ".bad.5"));
+}
+
+TEST_F(StoreTest, FilesThatAreNotPlainOrTooLargeAreRefusedUnread) {
+  fs::path dir = storage / "odd";
+  fs::create_directories(dir / "folder");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  {
+    std::ofstream big(dir / "big");
+  }
+  fs::resize_file(dir / "big", Storage::kMaxFileBytes);  // sparse: nothing to read but its size
+  std::ofstream(dir / "small") << "ok";
+  struct Case {
+    const char* name;
+    Storage::ReadState state;
+  };
+  const Case cases[] = {
+      {"fifo", Storage::ReadState::NotRegular},  // opened without blocking
+      {"folder", Storage::ReadState::NotRegular},
+      {"big", Storage::ReadState::TooLarge},
+      {"missing", Storage::ReadState::Missing},
+      {"small", Storage::ReadState::Ok},
+  };
+  for (auto& c : cases) {
+    log::Capture cap;
+    auto r = Storage::Load(dir / c.name);
+    EXPECT_EQ(r.state, c.state) << c.name;
+    bool refused = c.state == Storage::ReadState::NotRegular || c.state == Storage::ReadState::TooLarge;
+    EXPECT_EQ(Storage::Read(dir / c.name).has_value(), c.state == Storage::ReadState::Ok) << c.name;
+    EXPECT_EQ(cap.Count("STORAGE: " + (dir / c.name).string() + " refused"), refused ? 1 : 0) << c.name;
+  }
 }
 
 TEST_F(StoreTest, SeededGeneratorRepeatsAndFedSequenceWins) {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "home/state/ClaimTimerHelper.h"
 #include "home/state/TimeManager.h"
+#include "engine/storage/Storage.h"
 
 namespace fs = std::filesystem;
 
@@ -87,15 +88,17 @@ TEST_F(ClaimTimerTest, IsReadyWritesTheRunOnlyWhenItChanges) {
   ClaimTimerHelper::Instance().Init();
   auto* gold = Timer("free_gold");
   SetNow(kNow + 10 * Row("free_gold").Period());
+  engine::Storage::Flush();
   fs::remove(RecordFile("ClaimTimerData_free_gold"));
   EXPECT_TRUE(gold->IsReady());  // ContinuePeriods already 0: no write
-  EXPECT_FALSE(fs::exists(RecordFile("ClaimTimerData_free_gold")));
+  EXPECT_FALSE(engine::Storage::Exists(RecordFile("ClaimTimerData_free_gold")));
   Row("free_gold").SetContinuePeriods(4);
   EXPECT_TRUE(gold->IsReady());
   EXPECT_EQ(gold->ContinuePeriods(), 0);
+  engine::Storage::Flush();
   fs::remove(RecordFile("ClaimTimerData_free_gold"));
   for (int i = 0; i < 100; ++i) gold->IsReady();
-  EXPECT_FALSE(fs::exists(RecordFile("ClaimTimerData_free_gold")));
+  EXPECT_FALSE(engine::Storage::Exists(RecordFile("ClaimTimerData_free_gold")));
 }
 
 TEST_F(ClaimTimerTest, FixedTimeTimersUseYesterdaysAnchorBeforeTheRefreshHour) {

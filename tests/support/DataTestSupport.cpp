@@ -7,6 +7,7 @@
 
 #include "engine/app/App.h"
 #include "engine/net/Http.h"
+#include "engine/storage/Storage.h"
 #include "home/state/ClaimTimerHelper.h"
 #include "home/state/TimeManager.h"
 
@@ -27,7 +28,9 @@ void DataTest::TearDown() {
   EngineTest::TearDown();
 }
 
+// The helpers look at the disk itself: everything queued for the storage writer goes first.
 std::string DataTest::ReadText(const fs::path& p) const {
+  engine::Storage::Flush();
   std::ifstream in(p, std::ios::binary);
   std::ostringstream ss;
   ss << in.rdbuf();
@@ -35,6 +38,7 @@ std::string DataTest::ReadText(const fs::path& p) const {
 }
 
 void DataTest::WriteText(const fs::path& p, const std::string& text) const {
+  engine::Storage::Flush();
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << text;
 }
@@ -50,6 +54,7 @@ bool DataTest::PumpUntil(const std::function<bool()>& pred, double seconds) {
 }
 
 int DataTest::CountRecordFiles() const {
+  engine::Storage::Flush();
   int n = 0;
   std::error_code ec;
   for (auto& e : fs::directory_iterator(JsonDir(), ec))

@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 
+#include <semaphore.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <mutex>
 #include <thread>
 
 #include "engine/app/Backend.h"
@@ -43,14 +48,60 @@ struct AppState {
   double fixedAccumulator = 0;
   std::chrono::steady_clock::time_point last;
 };
-AppState& A() {
+AppState& TheAppState() {
   static AppState a;
   return a;
 }
 
-// Ctrl-C or a kill ends the loop normally, so settings are saved before the process exits.
+// SIGINT and SIGTERM end the loop after the current frame; Shutdown then saves through the
+// storage writer. The watchdog makes sure the process still ends within a second when the
+// frame thread is stuck (a blocking call, a long frame): it flushes the writer and exits 0.
+constexpr auto kSignalGrace = std::chrono::milliseconds(700);
 std::atomic<bool> g_signalled{false};
-void OnSignal(int) { g_signalled = true; }
+std::atomic<int> g_stopSignal{0};
+std::atomic<bool> g_shutDown{false};
+sem_t g_signalSem;
+pid_t g_watchdogPid = 0;
+
+void OnSignal(int sig) {
+  g_stopSignal.store(sig);
+  g_signalled.store(true);
+  ::sem_post(&g_signalSem);  // async-signal-safe
+}
+
+void Watchdog() {
+  while (true) {
+    while (::sem_wait(&g_signalSem) != 0) {
+    }
+    auto deadline = std::chrono::steady_clock::now() + kSignalGrace;
+    while (!g_shutDown.load() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (g_shutDown.load()) continue;
+    // Settings are queued at the end of every frame; the frame thread may be inside them now.
+    bool saved = Storage::Flush(std::chrono::milliseconds(150));
+    log::Error("APP: the frame loop did not stop within {} ms of signal {}; {}, ending now", kSignalGrace.count(),
+               g_stopSignal.load(), saved ? "everything is saved" : "some changes are not on disk");
+    spdlog::default_logger()->flush();
+    ::_exit(0);
+  }
+}
+
+void InstallSignals() {
+  static std::once_flag once;
+  std::call_once(once, [] { ::sem_init(&g_signalSem, 0, 0); });
+  if (g_watchdogPid != ::getpid()) {  // none yet, or a forked child without one
+    g_watchdogPid = ::getpid();
+    std::thread(Watchdog).detach();
+  }
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  ::sigaction(SIGINT, &sa, nullptr);
+  ::sigaction(SIGTERM, &sa, nullptr);
+}
+
+const char* SignalName(int sig) { return sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "a signal"; }
 }  // namespace
 
 fs::path App::FindAssets(const fs::path& hint) {
@@ -67,7 +118,7 @@ fs::path App::FindAssets(const fs::path& hint) {
 }
 
 bool App::Init(const AppOptions& opts) {
-  AppState& a = A();
+  AppState& a = TheAppState();
   a.opts = opts;
   a.quit = false;
   a.exitCode = 0;
@@ -99,15 +150,15 @@ bool App::Init(const AppOptions& opts) {
   SceneManager::LoadBuildList();
   a.running = true;
   a.last = std::chrono::steady_clock::now();
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
+  g_shutDown = false;
+  InstallSignals();
   log::Info("APP: Pairfall {} ({}), storage {}, assets {}", Device::Version(), opts.headless ? "headless" : "window",
             Storage::Root().string(), Resources::Root().string());
   return true;
 }
 
 void App::Step() {
-  AppState& a = A();
+  AppState& a = TheAppState();
   auto now = std::chrono::steady_clock::now();
   double real = std::chrono::duration<double>(now - a.last).count();
   a.last = now;
@@ -128,7 +179,11 @@ void App::Step() {
 
   bool quit = false;
   if (a.backend) a.backend->PollEvents(quit);
-  if (quit || g_signalled.exchange(false)) Quit(0);
+  if (g_signalled.exchange(false)) {
+    log::Info("APP: {} received; saving and quitting", SignalName(g_stopSignal.load()));
+    Quit(0);
+  }
+  if (quit) Quit(0);
   ScriptedInput::Feed(Time::frameCount());
   Input::BeginFrame();
   FrameHooks::RunPreUpdate();
@@ -154,11 +209,11 @@ void App::Step() {
 }
 
 void App::RunFrames(int n) {
-  for (int i = 0; i < n && !A().quit; ++i) Step();
+  for (int i = 0; i < n && !TheAppState().quit; ++i) Step();
 }
 
 int App::Run() {
-  AppState& a = A();
+  AppState& a = TheAppState();
   while (!a.quit) {
     auto start = std::chrono::steady_clock::now();
     Step();
@@ -172,34 +227,46 @@ int App::Run() {
 }
 
 void App::Quit(int code) {
-  A().quit = true;
-  A().exitCode = code;
+  TheAppState().quit = true;
+  TheAppState().exitCode = code;
 }
 
-bool App::QuitRequested() { return A().quit; }
+bool App::QuitRequested() { return TheAppState().quit; }
 
 void App::Shutdown() {
-  AppState& a = A();
+  AppState& a = TheAppState();
   if (!a.running) return;
   for (auto& h : World::ActiveComponents())
     if (Component* c = h.Get()) c->OnApplicationQuit();
   Settings::Save();
+  // Everything queued goes to the disk before the process ends; a file that cannot be written
+  // was logged by the writer and is named again here, so no run ends as if it had saved.
+  if (!Storage::Flush(std::chrono::milliseconds(700)))
+    log::Error("APP: {} changed files are not on disk at exit", Storage::QueuedCount());
   World::Reset();
   SceneManager::Reset();
   if (a.backend) a.backend->Shutdown();
   a.backend.reset();
   a.running = false;
+  g_shutDown = true;
   log::Shutdown();
 }
 
-const AppOptions& App::Options() { return A().opts; }
-bool App::IsHeadless() { return A().opts.headless; }
-bool App::IsRunning() { return A().running; }
-Backend* App::GetBackend() { return A().backend.get(); }
+const AppOptions& App::Options() { return TheAppState().opts; }
+bool App::IsHeadless() { return TheAppState().opts.headless; }
+bool App::IsRunning() { return TheAppState().running; }
+Backend* App::GetBackend() { return TheAppState().backend.get(); }
 
 void App::SetPaused(bool paused) {
   for (auto& h : World::ActiveComponents())
     if (Component* c = h.Get()) c->OnApplicationPause(paused);
+  // A paused app may be ended without another frame: what the pause handlers changed too.
+  if (paused) {
+    Settings::Save();
+    Storage::Flush(std::chrono::milliseconds(700));
+  }
 }
+
+int App::StopSignal() { return g_stopSignal.load(); }
 
 }  // namespace engine

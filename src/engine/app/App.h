@@ -37,13 +37,16 @@ class App {
   static void RunFrames(int n);
   static void Quit(int code = 0);
   static bool QuitRequested();
-  static void Shutdown();  // saves settings, tears down the world and backend
+  static void Shutdown();  // saves settings, flushes the storage writer, tears down the world and backend
 
   static const AppOptions& Options();
   static bool IsHeadless();
   static bool IsRunning();  // between Init and Shutdown
   static Backend* GetBackend();
-  static void SetPaused(bool paused);  // OnApplicationPause to every component
+  // OnApplicationPause to every component; a pause also writes every queued save.
+  static void SetPaused(bool paused);
+  // SIGINT or SIGTERM that asked the loop to stop (0: none). Such a run exits 0 after saving.
+  static int StopSignal();
   static std::filesystem::path FindAssets(const std::filesystem::path& hint);
 };
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/app/App.h"
 #include "engine/app/Backend.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -61,6 +62,9 @@ class WindowBackend : public Backend {
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT: quit = true; break;
+        // A phone's app may be ended at any time once in the background: pause (and save) first.
+        case SDL_APP_WILLENTERBACKGROUND: App::SetPaused(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: App::SetPaused(false); break;
         case SDL_KEYDOWN:
           if (e.key.repeat) break;
           if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) Input::FeedKey(Key::Back);

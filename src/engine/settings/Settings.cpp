@@ -11,28 +11,50 @@ namespace {
 nlohmann::json g_values = nlohmann::json::object();
 std::filesystem::path g_file;
 bool g_dirty = false;
+bool g_held = false;  // the file could not be read: changes stay in memory
 
 void Touch() { g_dirty = true; }
 }  // namespace
 
 void Settings::Open(const std::filesystem::path& file) {
+  using State = Storage::ReadState;
   g_file = file;
   g_values = nlohmann::json::object();
   g_dirty = false;
-  auto text = Storage::Read(file);
-  if (!text) return;  // first start
-  auto parsed = nlohmann::json::parse(*text, nullptr, false);
+  g_held = false;
+  auto text = Storage::Load(file);
+  // Never written over unless read (or kept as a copy first): the player's switches survive a
+  // file this run could not read.
+  auto leave = [&](const std::string& why) {
+    Storage::Hold(file);
+    g_held = true;
+    log::Error("SETTINGS: {} {}; playing on with defaults in memory, the file is left as it is", file.string(), why);
+  };
+  switch (text.state) {
+    case State::Missing:
+      return;  // first start
+    case State::Unreadable:
+    case State::NotRegular:
+      return leave("cannot be read (" + text.why + ")");
+    case State::TooLarge:
+      log::Error("SETTINGS: damaged settings file {}: it {}; using defaults", file.string(), text.why);
+      if (!Storage::KeepBadCopy(file)) leave("could not be copied aside");
+      return;
+    case State::Ok:
+      break;
+  }
+  auto parsed = nlohmann::json::parse(text.bytes, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) {
     // Report the first error with its path; keep the damaged file for recovery.
     std::string why = "not a JSON object";
     try {
-      auto strict = nlohmann::json::parse(*text);
+      auto strict = nlohmann::json::parse(text.bytes);
       (void)strict;
     } catch (const nlohmann::json::parse_error& e) {
       why = e.what();
     }
     log::Error("SETTINGS: damaged settings file {}: {}; using defaults", file.string(), why);
-    Storage::KeepBadCopy(file);
+    if (!Storage::KeepBadCopy(file, &text.bytes)) leave("could not be copied aside");
     return;
   }
   for (auto it = parsed.begin(); it != parsed.end(); ++it) {
@@ -47,6 +69,7 @@ void Settings::Close() {
   g_file.clear();
   g_values = nlohmann::json::object();
   g_dirty = false;
+  g_held = false;
 }
 
 int Settings::GetInt(const std::string& key, int def) {
@@ -93,7 +116,9 @@ void Settings::DeleteAll() {
 bool Settings::Save() {
   if (!g_dirty) return true;
   if (g_file.empty()) return true;  // in-memory store
-  if (!Storage::WriteAtomic(g_file, g_values.dump(2))) return false;
+  if (g_held) return false;
+  // Queued for the storage writer; on disk within its delay, at exit or at a pause.
+  if (!Storage::Write(g_file, g_values.dump(2))) return false;
   g_dirty = false;
   return true;
 }

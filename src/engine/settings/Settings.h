@@ -1,6 +1,7 @@
 #pragma once
 // The key-value settings store (ints, floats, strings), one JSON file in the storage folder.
-// A change is written soon after (at the end of the frame) and always before exit.
+// A change is queued for the storage writer at the end of the frame (on disk within the
+// writer's delay) and written before exit.
 #include <filesystem>
 #include <string>
 
@@ -8,8 +9,10 @@ namespace engine {
 
 class Settings {
  public:
-  // Reads the file; a damaged one is logged with its path, kept as ".bad" and replaced by
-  // defaults. Without Open the store lives in memory only (tests that need no file).
+  // Reads the file; a damaged one is logged with its path, kept as a numbered ".bad" copy and
+  // replaced by defaults. One that cannot be read (or copied) is logged and left as it is: the
+  // run plays on with defaults in memory and Save writes nothing. Without Open the store lives
+  // in memory only (tests that need no file).
   static void Open(const std::filesystem::path& file);
   static void Close();  // saves if dirty, forgets the file
 
@@ -23,7 +26,7 @@ class Settings {
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
 
-  static bool Save();          // writes now if anything changed
+  static bool Save();          // queues the file if anything changed; false when it is left alone
   static bool IsDirty();
   static const std::filesystem::path& FilePath();
 };
