@@ -111,6 +111,11 @@ int main(int argc, char** argv) {
   std::map<std::string, Msg::UserData> users;
 
   httplib::Server server;
+  // A game opens about twenty connections at once (16 refreshes, the time service, remote
+  // settings, the server messages) and keeps them alive; with the default pool (one thread per
+  // core) the time service's request waited behind idle connections until its time-out.
+  server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+  server.set_keep_alive_timeout(1);
   g_server = &server;
   auto delay = [delayMs] {
     if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
