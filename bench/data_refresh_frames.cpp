@@ -5,6 +5,8 @@
 // largest gap between the starts of two frames, from the first request until every table's
 // row-0 record file has been rewritten.
 //   build/bench_data_refresh_frames [--big-mb 15] [--devserver build/pairfall-devserver]
+//                                   [--storage-in /dev/shm]
+// PAIRFALL_BENCH_VERBOSE=1 also lists every frame longer than 20 ms.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +28,7 @@
 #include "engine/app/App.h"
 #include "engine/core/Config.h"
 #include "engine/core/Log.h"
+#include "engine/net/Http.h"
 #include "engine/storage/Storage.h"
 #include "support/DesignTables.h"
 #include "support/EngineTest.h"
@@ -116,12 +120,16 @@ Server StartDevserver(const fs::path& exe, const fs::path& tables) {
 
 int main(int argc, char** argv) {
   double bigMb = 15;
+  fs::path base;  // --storage-in DIR: the storage folder's parent (e.g. /dev/shm: no disk)
   fs::path devserver = fs::path(argv[0]).parent_path() / "pairfall-devserver";
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--big-mb")) bigMb = std::atof(argv[i + 1]);
     else if (!std::strcmp(argv[i], "--devserver")) devserver = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--storage-in")) base = argv[i + 1];
   }
-  fs::path storage = MakeTempDir("bench-refresh");
+  fs::path storage = base.empty() ? MakeTempDir("bench-refresh") : base / ("pairfall-bench-refresh-" + std::to_string(::getpid()));
+  fs::remove_all(storage);
+  fs::create_directories(storage);
   engine::AppOptions o;
   o.headless = true;
   o.fixedDt = 1.0 / 60.0;
@@ -163,15 +171,25 @@ int main(int argc, char** argv) {
       if (fs::last_write_time(t.record, ec) <= since || ec) return false;
     return true;
   };
+  const bool verbose = std::getenv("PAIRFALL_BENCH_VERBOSE") != nullptr;
   auto begin = Clock::now(), lastStart = begin;
   int after = -1;
   while (std::chrono::duration<double>(Clock::now() - begin).count() < 60 && after != 0) {
     auto start = Clock::now();
     widest = std::max(widest, std::chrono::duration<double>(start - lastStart).count());
     lastStart = start;
+    double http = 0;
+    if (verbose) {  // the network's share, polled just before the frame's own poll
+      auto h0 = Clock::now();
+      engine::net::Http::Poll();
+      http = std::chrono::duration<double>(Clock::now() - h0).count();
+    }
     engine::App::Step();
     double spent = std::chrono::duration<double>(Clock::now() - start).count();
     steps.push_back(spent);
+    if (verbose && spent > 0.02)
+      std::printf("frame %zu: %.1f ms (HTTP poll %.1f ms, %d transfers)\n", steps.size(), spent * 1000, http * 1000,
+                  engine::net::Http::InFlight());
     longest = std::max(longest, spent);
     if (after < 0 && allApplied()) after = 30;  // and half a second more
     else if (after > 0) --after;
