@@ -42,14 +42,16 @@ TEST_F(HeadlessRunTest, TheBootWaitsForASlowTimeServiceAndStillReachesHome) {
   auto begin = std::chrono::steady_clock::now();
   EXPECT_EQ(engine::App::Run(), 0);
   EXPECT_EQ(FinishGame(), 0);
-  EXPECT_GE(std::chrono::steady_clock::now() - begin, 550ms);
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  EXPECT_GE(wall, 0.55);
   EXPECT_TRUE(TimeManager::Instance().fromService);
   ASSERT_NE(VERodo::VERodoFramework::Instance(), nullptr);
   EXPECT_TRUE(VERodo::VERodoFramework::Instance()->BootFinished());
   ASSERT_NE(engine::SceneManager::GetActiveScene(), nullptr);
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Home");
-  // Game time kept pace with the wait (frames were not spun through it).
-  EXPECT_LT(engine::Time::frameCount(), 300 + 0.6 * 60 * 3);
+  // Game time kept pace with the wait: the frames beyond the 300 counted ones were paced at
+  // 60 a second, not spun through by the thousand.
+  EXPECT_LT(engine::Time::frameCount(), 300 + 60 * wall + 30);
 }
 
 class ShortBotRunTest : public HeadlessRunTest {

@@ -198,6 +198,12 @@ TEST_F(ClaimTimerTest, InitTwiceKeepsEveryTimerObject) {
   Timer("free_gold")->Claim(true);
   GameData::Instance().Clear();
   ASSERT_TRUE(LoadDesign());
+  {
+    // Freed blocks of a timer's size, first in line for reuse: a timer object that Init freed
+    // and made again would come back at one of these addresses, not at its old one.
+    std::vector<std::unique_ptr<ClaimTimerObject>> spare(8);
+    for (auto& b : spare) b = std::make_unique<ClaimTimerObject>();
+  }
   ClaimTimerHelper::Instance().Init();
   ASSERT_EQ(ClaimTimerHelper::Instance().timerDic.size(), before.size());
   for (auto& [name, t] : ClaimTimerHelper::Instance().timerDic) EXPECT_EQ(t.get(), before[name]) << name;
