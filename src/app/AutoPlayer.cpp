@@ -70,6 +70,7 @@ void AutoPlayer::Update() {
     bool settled = !w || w->isSettlementOver || gsm->currTarget > 0;
     if (!reported_ && settled) {
       reported_ = true;
+      levelEnded_ = true;
       bool won = gsm->IsWon();
       engine::log::Info("AUTOPLAY: level {}", won ? "won" : "lost");
       if (quitWhenOver && engine::App::IsHeadless()) engine::App::Quit(won ? 0 : 1);

@@ -11,6 +11,8 @@ class AutoPlayer : public engine::Component {
  public:
   static constexpr int kFinger = 0;
   bool quitWhenOver = true;  // headless runs end with the level (0 won, 1 lost)
+  // Whether a bot has seen its level to the end in this run (the exit status needs it).
+  static bool LevelEnded() { return levelEnded_; }
 
   void Update() override;
 
@@ -29,4 +31,5 @@ class AutoPlayer : public engine::Component {
   int waited_ = 0;
   int hidden_ = 0;
   bool reported_ = false;
+  static inline bool levelEnded_ = false;
 };

@@ -1,6 +1,9 @@
 #include "app/GameEntry.h"
 
+#include "app/AutoPlayer.h"
 #include "engine/app/App.h"
+#include "engine/app/NetworkWait.h"
+#include "engine/core/Time.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "app/Gallery.h"
@@ -33,6 +36,14 @@ int FinishGame() {
   if (!FatalStartupError().empty()) {
     engine::log::Error("APP: start-up failed: {}", FatalStartupError());
     return 3;
+  }
+  // A bot run cut by --frames has not shown what it was asked to: say so, never report success.
+  const engine::AppOptions& o = engine::App::Options();
+  int counted = engine::Time::frameCount() - engine::NetworkWait::HeldFrames();
+  if (g_opts.autoplay && o.frames >= 0 && counted >= o.frames && !AutoPlayer::LevelEnded()) {
+    engine::log::Error("AUTOPLAY: the run ended after {} frames (--frames {}) before the level ended", counted,
+                       o.frames);
+    return 4;
   }
   return 0;
 }

@@ -11,6 +11,7 @@ struct GameEntryOptions {
 void AddGameFlags(CLI::App& cli, GameEntryOptions& opts);
 // Loads the start scene (build index 0). Non-zero: cannot start.
 int StartGame(const GameEntryOptions& opts);
-// Exit status after the loop: non-zero when start-up failed in a way headless runs must report.
+// Exit status after the loop: non-zero when start-up failed in a way headless runs must report
+// (3), or when --frames ended an --autoplay run before its level ended (4).
 int FinishGame();
 const GameEntryOptions& CurrentGameOptions();

@@ -1,6 +1,7 @@
 #pragma once
 // Countdown timers: period and the state of the current period.
 // Generated from tools/bundle/make_records.py: edit the column list there.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,7 @@
   FIXED(int, startAvailable, StartAvailable) \
   FIXED(int, fixTimer, FixTimer) \
   FIXED(int, refreshTime, RefreshTime) \
-  STORED(int, lastTimestamp, LastTimestamp) \
+  STORED(int64_t, lastTimestamp, LastTimestamp) \
   STORED(int, continuePeriods, ContinuePeriods) \
   STORED(int, triggerTimes, TriggerTimes)
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "data/RecordIO.h"
+#include "data/TableRefreshQueue.h"
+#include "engine/app/NetworkWait.h"
 #include "engine/core/Config.h"
 #include "engine/core/Log.h"
 #include "engine/net/Crypto.h"
@@ -14,6 +16,30 @@
 
 namespace {
 constexpr const char* kDefaultDataKey = "Kp7rWq2mZx9LbT4nHs6vYc3dFg8jRt5e";
+
+// A refresh body through the queue: the worker reads it into typed values (no table touched);
+// the frame thread lays them over the rows, checks the table's rules and saves it as a batch.
+template <class R, RecordList<R> GameData::*List>
+void QueueRefresh(std::string body, std::shared_ptr<void> hold) {
+  size_t rows = (GameData::Instance().*List).size();
+  TableRefreshQueue::Submit(
+      [body = std::move(body), rows]() -> TableRefreshQueue::Apply {
+        auto parsed = std::make_shared<data::ParsedUpdate<R>>();
+        std::string why;
+        bool ok = data::ParseUpdate<R>(body, rows, *parsed, why);
+        return [ok, parsed, why]() {
+          auto& list = GameData::Instance().*List;
+          data::UpdatePlan<R> plan;
+          std::string planWhy = why;
+          if (!ok || !data::PlanUpdate(list, std::move(*parsed), plan, planWhy)) {
+            engine::log::Warn("TABLE: {} update rejected ({}); nothing applied", R::kRecordName, planWhy);
+            return;
+          }
+          data::ApplyUpdate(list, plan);
+        };
+      },
+      std::move(hold));
+}
 }  // namespace
 
 GameData& GameData::Instance() {
@@ -103,6 +129,7 @@ bool GameData::Init() {
 }
 
 void GameData::Clear() {
+  TableRefreshQueue::DropPending();
 #define PAIRFALL_CLEAR(i, R, f, file) \
   f##List.clear();                    \
   f##Dictionary.clear();
@@ -114,22 +141,24 @@ void GameData::Clear() {
 const std::vector<GameData::TableRefresh>& GameData::Refreshes() {
   // The request order of the design (not the section order).
   static const std::vector<TableRefresh> list = {
-      {"Team.json", &TeamManager::DeserializeObject},
-      {"Players.json", &PlayersManager::DeserializeObject},
-      {"StageData.json", &StageDataManager::DeserializeObject},
-      {"TeamRankTop.json", &TeamRankTopManager::DeserializeObject},
-      {"AskLives.json", &AskLivesManager::DeserializeObject},
-      {"TeamMember.json", &TeamMemberManager::DeserializeObject},
-      {"PlayerTop.json", &PlayerTopManager::DeserializeObject},
-      {"TeamRankTopCountry.json", &TeamRankTopCountryManager::DeserializeObject},
-      {"NotificationData.json", &NotificationDataManager::DeserializeObject},
-      {"TeamTournament.json", &TeamTournamentManager::DeserializeObject},
-      {"PlayerTopCountry.json", &PlayerTopCountryManager::DeserializeObject},
-      {"PlayersCountry.json", &PlayersCountryManager::DeserializeObject},
-      {"RankTeamMember.json", &RankTeamMemberManager::DeserializeObject},
-      {"RankTeam.json", &RankTeamManager::DeserializeObject},
-      {"TeamRank.json", &TeamRankManager::DeserializeObject},
-      {"GlobalConfigData.json", &GlobalConfigDataManager::DeserializeObject},
+#define PAIRFALL_REFRESH(R, f) {#R ".json", &R##Manager::DeserializeObject, &QueueRefresh<R, &GameData::f##List>}
+      PAIRFALL_REFRESH(Team, team),
+      PAIRFALL_REFRESH(Players, players),
+      PAIRFALL_REFRESH(StageData, stageData),
+      PAIRFALL_REFRESH(TeamRankTop, teamRankTop),
+      PAIRFALL_REFRESH(AskLives, askLives),
+      PAIRFALL_REFRESH(TeamMember, teamMember),
+      PAIRFALL_REFRESH(PlayerTop, playerTop),
+      PAIRFALL_REFRESH(TeamRankTopCountry, teamRankTopCountry),
+      PAIRFALL_REFRESH(NotificationData, notificationData),
+      PAIRFALL_REFRESH(TeamTournament, teamTournament),
+      PAIRFALL_REFRESH(PlayerTopCountry, playerTopCountry),
+      PAIRFALL_REFRESH(PlayersCountry, playersCountry),
+      PAIRFALL_REFRESH(RankTeamMember, rankTeamMember),
+      PAIRFALL_REFRESH(RankTeam, rankTeam),
+      PAIRFALL_REFRESH(TeamRank, teamRank),
+      PAIRFALL_REFRESH(GlobalConfigData, globalConfigData),
+#undef PAIRFALL_REFRESH
   };
   return list;
 }
@@ -149,9 +178,11 @@ void GameData::StartRefreshes() {
     return;
   }
   for (const auto& r : Refreshes()) {
-    auto apply = r.apply;
-    fetch(base + r.file, [apply](std::optional<std::string> body) {
-      if (body && !data::Trim(*body).empty()) apply(*body);
+    auto queue = r.queue;
+    // Held from the request until the table is applied: a headless run's --frames wait for it.
+    auto hold = std::make_shared<engine::NetworkWait>();
+    fetch(base + r.file, [queue, hold](std::optional<std::string> body) {
+      if (body && !data::Trim(*body).empty()) queue(std::move(*body), hold);
     });
   }
 }

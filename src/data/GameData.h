@@ -4,6 +4,7 @@
 // a dictionary by id holding the same record objects. GameData is the only owner of the
 // tables; everything else reads them through Instance() and writes through record setters.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -111,10 +112,13 @@ class GameData {
   static bool ParseBundle(std::string_view plain, ParsedBundle& out, std::string& why);
   static bool CheckBundle(const ParsedBundle& b, std::string& why);  // cross-table rules
 
-  // The 16 refreshes in request order; apply = the table manager's DeserializeObject.
+  // The 16 refreshes in request order; apply = the table manager's DeserializeObject (on the
+  // spot); queue = the same through the refresh queue: parsed off the frame thread, then the
+  // table's changes applied in one storage batch. The game's refreshes take the queue.
   struct TableRefresh {
     const char* file;
     bool (*apply)(std::string_view json);
+    void (*queue)(std::string body, std::shared_ptr<void> hold);
   };
   static const std::vector<TableRefresh>& Refreshes();
   // The server client (a layer above) fetches through the game's hook fetchTable.

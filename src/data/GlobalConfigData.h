@@ -1,6 +1,7 @@
 #pragma once
 // Game-wide tuning values and server addresses (row 0).
 // Generated from tools/bundle/make_records.py: edit the column list there.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,12 +37,12 @@
   FIXED(int, teamChestStarRequest, TeamChestStarRequest) \
   FIXED(int, createTeamCoin, CreateTeamCoin) \
   FIXED(int, liveStoreLimit, LiveStoreLimit) \
-  STORED(int, gameStartTime, GameStartTime) \
+  STORED(int64_t, gameStartTime, GameStartTime) \
   STORED(int, teamChestReward, TeamChestReward) \
   FIXED(float, comboTimeReduce, ComboTimeReduce) \
   FIXED(float, itemScale, ItemScale) \
   STORED(int, timeFromTeammate, TimeFromTeammate) \
-  STORED(int, startTime, StartTime) \
+  STORED(int64_t, startTime, StartTime) \
   FIXED(int, commentLevel, CommentLevel) \
   FIXED(int, inviteReward, InviteReward)
 

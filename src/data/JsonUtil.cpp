@@ -10,6 +10,12 @@ void JsonUtil::Write(std::string& out, int v) {
   out.append(buf, r.ptr);
 }
 
+void JsonUtil::Write(std::string& out, int64_t v) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
 void JsonUtil::Write(std::string& out, float v) {
   if (!std::isfinite(v)) v = 0;  // JSON has no infinities; validation keeps them out anyway
   char buf[32];
@@ -86,6 +92,27 @@ bool JsonUtil::Convert(const nlohmann::json& j, int& out) {
   return false;
 }
 
+bool JsonUtil::Convert(const nlohmann::json& j, int64_t& out) {
+  if (j.is_number_unsigned()) {
+    auto v = j.get<uint64_t>();
+    if (v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
+    out = static_cast<int64_t>(v);
+    return true;
+  }
+  if (j.is_number_integer()) {
+    out = j.get<int64_t>();
+    return true;
+  }
+  if (j.is_number_float()) {
+    double d = j.get<double>();
+    constexpr double kExact = 9007199254740992.0;  // 2^53: beyond it a double is not a whole second
+    if (!std::isfinite(d) || d != std::floor(d) || d < -kExact || d > kExact) return false;
+    out = static_cast<int64_t>(d);
+    return true;
+  }
+  return false;
+}
+
 bool JsonUtil::Convert(const nlohmann::json& j, float& out) {
   if (!j.is_number()) return false;
   double d = j.get<double>();
@@ -127,6 +154,16 @@ bool JsonUtil::ParseInt(std::string_view s, int& out) {
   if (s.size() > 1 && s[0] == '+' && s[1] != '-') s.remove_prefix(1);
   if (s.empty()) return false;
   int v = 0;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+  out = v;
+  return true;
+}
+
+bool JsonUtil::ParseInt(std::string_view s, int64_t& out) {
+  if (s.size() > 1 && s[0] == '+' && s[1] != '-') s.remove_prefix(1);
+  if (s.empty()) return false;
+  int64_t v = 0;
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
   out = v;

@@ -3,6 +3,7 @@
 // independently of the locale (std::from_chars / std::to_chars).
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,7 @@ class JsonUtil {
 
   // Writers (compact JSON, escaped strings, shortest round-trip numbers).
   static void Write(std::string& out, int v);
+  static void Write(std::string& out, int64_t v);
   static void Write(std::string& out, float v);
   static void Write(std::string& out, const std::string& v);
   static void Write(std::string& out, const std::vector<int>& v);
@@ -44,6 +46,8 @@ class JsonUtil {
   // Strict converters: a 32-bit integer (an integral float is accepted), a finite float, a
   // string, arrays of those (null gives an empty array). False leaves out unchanged.
   static bool Convert(const nlohmann::json& j, int& out);
+  // Epoch seconds: any 64-bit integer (an integral float within 2^53 is accepted).
+  static bool Convert(const nlohmann::json& j, int64_t& out);
   static bool Convert(const nlohmann::json& j, float& out);
   static bool Convert(const nlohmann::json& j, std::string& out);
   static bool Convert(const nlohmann::json& j, std::vector<int>& out);
@@ -51,5 +55,6 @@ class JsonUtil {
 
   // TSV cells: integers with an optional sign, finite decimal numbers, whole cell only.
   static bool ParseInt(std::string_view s, int& out);
+  static bool ParseInt(std::string_view s, int64_t& out);
   static bool ParseFloat(std::string_view s, float& out);
 };

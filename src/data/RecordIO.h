@@ -3,6 +3,7 @@
 // Include only from record .cpp files, GameData and tools.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
@@ -34,6 +35,7 @@ inline std::string Lower(std::string_view s) {
 
 // TSV cells by column type.
 inline bool ParseCell(std::string_view s, int& out) { return JsonUtil::ParseInt(s, out); }
+inline bool ParseCell(std::string_view s, int64_t& out) { return JsonUtil::ParseInt(s, out); }
 inline bool ParseCell(std::string_view s, float& out) { return JsonUtil::ParseFloat(s, out); }
 inline bool ParseCell(std::string_view s, std::string& out) {
   out.assign(s);
@@ -285,6 +287,81 @@ std::string SerializeTable(const RecordList<R>& list) {
   return out;
 }
 
+// A refresh or import body read into typed values on its own, without the table: it touches
+// no shared state, so it may run off the frame thread. Element i carries row i's values for
+// the stored columns it names (present, in column order).
+template <class R>
+struct ParsedUpdate {
+  struct Element {
+    R values;
+    std::vector<bool> present;
+  };
+  std::vector<Element> elements;
+};
+
+// Reads the first maxRows elements (the rest are only checked to be objects).
+template <class R>
+bool ParseUpdate(std::string_view json, size_t maxRows, ParsedUpdate<R>& out, std::string& why) {
+  out.elements.clear();
+  auto j = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
+  if (j.is_discarded()) {
+    why = "not JSON";
+    return false;
+  }
+  if (!j.is_array()) {
+    why = "not a JSON array";
+    return false;
+  }
+  for (size_t i = 0; i < j.size(); ++i)
+    if (!j[i].is_object()) {
+      why = "element " + std::to_string(i) + " is not an object";
+      return false;
+    }
+  size_t n = std::min(j.size(), maxRows);
+  out.elements.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    const auto& obj = j[i];
+    std::vector<std::pair<std::string, const nlohmann::json*>> keys;
+    for (auto it = obj.begin(); it != obj.end(); ++it) keys.emplace_back(Lower(it.key()), &*it);
+    typename ParsedUpdate<R>::Element e;
+    bool ok = true;
+    R::VisitColumns(e.values, [&](const Column& c, auto& field) {
+      if (c.kind != ColumnKind::Stored) return;
+      std::string want = Lower(c.property);
+      const nlohmann::json* v = nullptr;
+      for (auto& [k, p] : keys)
+        if (k == want) {
+          v = p;
+          break;
+        }
+      e.present.push_back(v != nullptr);
+      if (!v || !ok) return;
+      if (!JsonUtil::Convert(*v, field)) {
+        ok = false;
+        why = "element " + std::to_string(i) + " key " + c.property + " has the wrong type";
+      }
+    });
+    if (!ok) return false;
+    out.elements.push_back(std::move(e));
+  }
+  return true;
+}
+
+// Copies the present stored columns of src onto dst (fixed columns and the file stay dst's).
+template <class R>
+void CopyPresentColumns(R& dst, const R& src, const std::vector<bool>& present) {
+  std::vector<const void*> srcFields;
+  R::VisitColumns(const_cast<R&>(src), [&](const Column& c, auto& f) {
+    if (c.kind == ColumnKind::Stored) srcFields.push_back(&f);
+  });
+  size_t k = 0;
+  R::VisitColumns(dst, [&](const Column& c, auto& f) {
+    if (c.kind != ColumnKind::Stored) return;
+    size_t idx = k++;
+    if (idx < present.size() && present[idx]) f = *static_cast<const std::remove_reference_t<decltype(f)>*>(srcFields[idx]);
+  });
+}
+
 // A checked refresh or import, ready to apply.
 template <class R>
 struct UpdatePlan {
@@ -296,47 +373,16 @@ struct UpdatePlan {
   std::vector<Row> rows;
 };
 
+// Lays parsed values over the current rows and checks the table's own rules (frame thread).
 template <class R>
-bool PrepareUpdate(const RecordList<R>& list, std::string_view json, UpdatePlan<R>& plan, std::string& why) {
+bool PlanUpdate(const RecordList<R>& list, ParsedUpdate<R>&& parsed, UpdatePlan<R>& plan, std::string& why) {
   plan.rows.clear();
-  auto j = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
-  if (j.is_discarded()) {
-    why = "not JSON";
-    return false;
-  }
-  if (!j.is_array()) {
-    why = "not a JSON array";
-    return false;
-  }
-  size_t n = std::min(j.size(), list.size());
-  for (size_t i = 0; i < j.size(); ++i)
-    if (!j[i].is_object()) {
-      why = "element " + std::to_string(i) + " is not an object";
-      return false;
-    }
+  size_t n = std::min(parsed.elements.size(), list.size());
+  plan.rows.reserve(n);
   for (size_t i = 0; i < n; ++i) {
-    const auto& obj = j[i];
-    std::vector<std::pair<std::string, const nlohmann::json*>> keys;
-    for (auto it = obj.begin(); it != obj.end(); ++it) keys.emplace_back(Lower(it.key()), &*it);
-    typename UpdatePlan<R>::Row row{i, *list[i], {}};
-    bool ok = true;
-    R::VisitColumns(row.values, [&](const Column& c, auto& field) {
-      if (c.kind != ColumnKind::Stored) return;
-      std::string want = Lower(c.property);
-      const nlohmann::json* v = nullptr;
-      for (auto& [k, p] : keys)
-        if (k == want) {
-          v = p;
-          break;
-        }
-      row.present.push_back(v != nullptr);
-      if (!v || !ok) return;
-      if (!JsonUtil::Convert(*v, field)) {
-        ok = false;
-        why = "element " + std::to_string(i) + " key " + c.property + " has the wrong type";
-      }
-    });
-    if (!ok) return false;
+    auto& e = parsed.elements[i];
+    typename UpdatePlan<R>::Row row{i, *list[i], std::move(e.present)};
+    CopyPresentColumns(row.values, e.values, row.present);
     plan.rows.push_back(std::move(row));
   }
   if constexpr (requires(const std::vector<R>& rs, std::string& w) { R::ValidateTable(rs, w); }) {
@@ -349,28 +395,22 @@ bool PrepareUpdate(const RecordList<R>& list, std::string_view json, UpdatePlan<
   return true;
 }
 
-// Sets every present stored column through the saving setter path, row by row, column by
-// column. Stops at the first failed save; rows set before keep their new values.
+template <class R>
+bool PrepareUpdate(const RecordList<R>& list, std::string_view json, UpdatePlan<R>& plan, std::string& why) {
+  ParsedUpdate<R> parsed;
+  return ParseUpdate(json, list.size(), parsed, why) && PlanUpdate(list, std::move(parsed), plan, why);
+}
+
+// Sets every present stored column of a row, then saves the row once; the whole table is one
+// storage batch. Stops at the first failed save; rows set before keep their new values.
 template <class R>
 bool ApplyUpdate(RecordList<R>& list, const UpdatePlan<R>& plan) {
+  engine::Storage::Batch batch;
   for (auto& row : plan.rows) {
+    if (std::find(row.present.begin(), row.present.end(), true) == row.present.end()) continue;
     R& target = *list[row.index];
-    R& src = const_cast<R&>(row.values);
-    // Walk both records' columns in step.
-    std::vector<void*> srcFields;
-    R::VisitColumns(src, [&](const Column& c, auto& f) {
-      if (c.kind == ColumnKind::Stored) srcFields.push_back(&f);
-    });
-    size_t k = 0;
-    bool ok = true;
-    R::VisitColumns(target, [&](const Column& c, auto& f) {
-      if (c.kind != ColumnKind::Stored || !ok) return;
-      size_t idx = k++;
-      if (!row.present[idx]) return;
-      f = *static_cast<std::remove_reference_t<decltype(f)>*>(srcFields[idx]);
-      if (R::autoSave && !target.Save()) ok = false;
-    });
-    if (!ok) return false;
+    CopyPresentColumns(target, row.values, row.present);
+    if (R::autoSave && !target.Save()) return false;
   }
   return true;
 }

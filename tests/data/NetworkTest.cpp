@@ -177,13 +177,18 @@ TEST_F(TimeServiceTest, BodiesAndFailures) {
     int status;
     bool hang;
     bool fromService;
+    int64_t utc = 1700000000;
   };
   const Case cases[] = {
       {"1700000000\n", 200, false, true},   // a trailing line break is fine
       {"  1700000000 ", 200, false, true},
+      {"2147483653", 200, false, true, 2147483653},  // past 2^31 (2038)
+      {"4102444800", 200, false, true, 4102444800},  // 2100
       {"", 200, false, false},
       {"17000x", 200, false, false},        // not a number
-      {"4294967296", 200, false, false},    // outside 32 bits
+      {"-5", 200, false, false},            // before 1970
+      {"253402300800", 200, false, false},  // past the year 9999
+      {"99999999999999999999", 200, false, false},  // outside 64 bits
       {"1700000000", 500, false, false},    // an error status
       {"1700000000", 200, true, false},     // answers after the time-out
   };
@@ -198,7 +203,7 @@ TEST_F(TimeServiceTest, BodiesAndFailures) {
     RunInit();
     auto& tm = TimeManager::Instance();
     EXPECT_EQ(tm.fromService, c.fromService) << c.body;
-    if (c.fromService) EXPECT_EQ(tm.timeStamp, 1700000000 + 3600) << c.body;  // local seconds
+    if (c.fromService) EXPECT_EQ(tm.timeStamp, c.utc + 3600) << c.body;  // local seconds
     else EXPECT_NEAR(static_cast<double>(tm.timeStamp), static_cast<double>(TimeManager::SystemTimeStamp()), 5.0);
   }
   EXPECT_NE(TimeManager::Instance().timeUrl.find("/times.php"), std::string::npos);

@@ -1,8 +1,12 @@
 // Refresh and import bodies: checked as a whole, applied row by row through the setters.
 #include <nlohmann/json.hpp>
 
+#include <map>
+
 #include "support/DataTestSupport.h"
+#include "engine/core/Config.h"
 #include "engine/core/Log.h"
+#include "frame/GameHooks.h"
 
 class TableUpdateTest : public DataTest {
  protected:
@@ -66,7 +70,7 @@ TEST_F(TableUpdateTest, ShortAndLongBodiesAndMissingKeys) {
   EXPECT_EQ(gd.globalConfigDataList[0]->Star(), 2);
 }
 
-TEST_F(TableUpdateTest, ExportImportRoundTripCountsEverySave) {
+TEST_F(TableUpdateTest, ExportImportRoundTripSavesEachRowOnce) {
   auto& gd = GameData::Instance();
   auto& p = *gd.profileList[0];
   p.SetCoin(900);
@@ -86,8 +90,8 @@ TEST_F(TableUpdateTest, ExportImportRoundTripCountsEverySave) {
   EXPECT_EQ(p.Coin(), 900);
   EXPECT_EQ(p.PlayerName(), "Zoë \"Z\" O'Neil");
   EXPECT_EQ(gd.claimTimerDataDictionary.at("energy")->TriggerTimes(), 7);
-  // Version is the fifth of 37 setters: its own save and the 32 after it.
-  EXPECT_EQ(p.Version(), exportedVersion + 33);
+  // The import writes the profile once (all its columns, then one save), not once per column.
+  EXPECT_EQ(p.Version(), exportedVersion + 1);
 
   // An import that does not parse, or whose fifth part is bad, changes nothing at all.
   int coin = p.Coin();
@@ -106,4 +110,37 @@ TEST_F(TableUpdateTest, ExportImportRoundTripCountsEverySave) {
   p.SetCoin(5);
   EXPECT_FALSE(gd.WriteStorageJson(lateBad.dump()));
   EXPECT_EQ(p.Coin(), 5);
+}
+
+// Bodies are parsed off the frame thread: the callback that receives one only queues it, and
+// the table changes in a later frame. Bodies queued before the tables were rebuilt are dropped.
+TEST_F(TableUpdateTest, RefreshBodiesApplyInALaterFrameNotInTheCallback) {
+  auto& gd = GameData::Instance();
+  struct RestoreFetch {
+    std::function<void(const std::string&, VERodo::GameHooks::FetchDone)> saved = VERodo::Hooks().fetchTable;
+    ~RestoreFetch() { VERodo::Hooks().fetchTable = saved; }
+  } restore;
+  std::map<std::string, VERodo::GameHooks::FetchDone> requests;
+  VERodo::Hooks().fetchTable = [&](const std::string& url, VERodo::GameHooks::FetchDone done) {
+    requests[url.substr(url.rfind('/') + 1)] = std::move(done);
+  };
+  engine::Config::Set("server_table_url", "http://127.0.0.1:1/tables/");
+  gd.StartRefreshes();
+  ASSERT_EQ(requests.size(), 16u);
+  requests["AskLives.json"](std::string("[{\"PlayerName\":\"Ann\"},{\"PlayerName\":\"Bo\"}]"));
+  EXPECT_EQ(AskNames()[0], "0");
+  EXPECT_TRUE(PumpUntil([&] { return AskNames()[1] == "Bo"; }));
+  EXPECT_EQ(AskNames()[0], "Ann");
+  EXPECT_EQ(ReadText(RecordFile("AskLives_0")), "{\"playerName\":\"Ann\"}");
+
+  engine::log::Capture log;
+  requests["Team.json"](std::string("[{\"Member\":\"lots\"}]"));
+  EXPECT_TRUE(PumpUntil([&] { return log.Contains("Team update rejected"); }));
+  EXPECT_EQ(gd.teamList[0]->Member(), 0);
+
+  requests["StageData.json"](std::string("[{\"CorrectData\":7}]"));
+  gd.Clear();
+  ASSERT_TRUE(LoadDesign());
+  PumpUntil([] { return false; }, 0.3);
+  EXPECT_NE(gd.stageDataList[0]->CorrectData(), 7);
 }

@@ -1,11 +1,18 @@
 // The global state: countdown texts, the season placement and its rule, the team totals.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "home/state/ClaimTimerHelper.h"
 #include "home/state/Global.h"
 #include "home/state/TimeManager.h"
+#include "engine/core/Time.h"
+#include "engine/scene/World.h"
+#include "support/DataTestSupport.h"
 #include "support/MatchFixture.h"
 #include "social/SocialInfoSpawnUtils.h"
 
@@ -80,4 +87,70 @@ TEST_F(GlobalTest, TeamStarOfASoloTeamIsThePlayersStars) {
   team.SetMember(1);
   P().SetTeamTournamentStarCount(33);
   EXPECT_EQ(SocialInfoSpawnUtils::GetTeamStar(team.TeamNames()), 33);
+}
+
+// The season past 2^31 seconds (2038): times are stored and compared as 64-bit numbers.
+class SeasonClockTest : public DataTest {
+ protected:
+  void TearDown() override {
+    Global::ResetStatics();
+    engine::Device::SetUtcOffsetOverride(std::nullopt);
+    engine::Device::SetClockStart(std::nullopt);
+    DataTest::TearDown();
+  }
+  // One start of the game at device second t: tables, the time, the timers, then Global.
+  void StartAt(int64_t t) {
+    engine::World::Reset();
+    GameData::Instance().Clear();
+    Global::ResetStatics();
+    engine::Device::SetUtcOffsetOverride(0);
+    engine::Device::SetClockStart(t - static_cast<int64_t>(engine::Time::unscaledTime()));
+    ASSERT_TRUE(LoadDesign());
+    TimeManager::Instance().timeStamp = t - static_cast<int64_t>(engine::Time::unscaledTime());
+    ClaimTimerHelper::Instance().Init();
+    engine::GameObject::Create("Root")->AddComponent<Global>();
+  }
+  GlobalConfigData& Cfg() { return *GameData::Instance().globalConfigDataList[0]; }
+  Profile& Prof() { return *GameData::Instance().profileList[0]; }
+};
+
+TEST_F(SeasonClockTest, AFirstStartAfter2038PlacesTheSeasonAndWaits) {
+  const int64_t t = (int64_t{1} << 31) + 604800 + 86400;  // a week and a day past 2^31
+  StartAt(t);
+  engine::log::Capture log;
+  Frames(300);
+  EXPECT_EQ(Cfg().GameStartTime(), t);
+  const int64_t p = t % (Global::seasonPeriod + Global::seasonEndPeriod);
+  EXPECT_EQ(Cfg().StartTime(), t - p);
+  EXPECT_EQ(log.Count("GLOBAL: new season") + log.Count("GLOBAL: tournament phase over"), 0);
+}
+
+TEST_F(SeasonClockTest, ARecordFrom2100LoadsAndTheSeasonRunsOnce) {
+  constexpr int64_t k2100 = 4102444800;  // 2100-01-01 00:00:00 UTC
+  StartAt(k2100);
+  Frames(2);
+  // The record as a later build of the game would have written it.
+  auto path = RecordFile("GlobalConfigData_0");
+  auto j = nlohmann::json::parse(ReadText(path));
+  j["gameStartTime"] = k2100;
+  j["startTime"] = k2100 - 86400;
+  WriteText(path, j.dump());
+
+  // Eight days later the season is over, break included: one new season, then quiet.
+  StartAt(k2100 + 8 * 86400);
+  EXPECT_EQ(Cfg().GameStartTime(), k2100);
+  EXPECT_FALSE(std::filesystem::exists(path.string() + ".bad"));
+  Prof().SetTournamentStarCount(40);
+  engine::log::Capture log;
+  Frames(90);
+  EXPECT_EQ(log.Count("GLOBAL: new season"), 1);
+  EXPECT_EQ(Prof().TournamentStarCount(), 0);
+  EXPECT_GE(Cfg().StartTime(), k2100 + 8 * 86400);
+  // Stars won in the new season stay.
+  Prof().SetTournamentStarCount(5);
+  Frames(300);
+  EXPECT_EQ(log.Count("GLOBAL: new season"), 1);
+  EXPECT_EQ(log.Count("GLOBAL: tournament phase over"), 0);
+  EXPECT_EQ(Prof().TournamentStarCount(), 5);
+  EXPECT_NE(ReadText(path).find("\"gameStartTime\":4102444800"), std::string::npos);
 }

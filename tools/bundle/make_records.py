@@ -8,6 +8,8 @@ import os, sys
 
 S, F = "STORED", "FIXED"
 INT, FLT, STR, IARR, SARR = "int", "float", "std::string", "std::vector<int>", "std::vector<std::string>"
+# Epoch seconds: 64-bit, so they run past 2038 (the record files keep plain JSON numbers).
+I64 = "int64_t"
 
 TEAM = [(S, STR, "teamNames"), (S, STR, "icon"), (S, INT, "neededLevel"), (S, INT, "type"),
         (S, STR, "info"), (S, INT, "member"), (S, STR, "nationality")]
@@ -45,7 +47,7 @@ TABLES = [
    (S, STR, "nationality"), (S, INT, "teamLevelNow")], False),
  ("ClaimTimerData", STR, "claimTimerData", "Countdown timers: period and the state of the current period.", [
    (S, INT, "period"), (F, INT, "startAvailable"), (F, INT, "fixTimer"), (F, INT, "refreshTime"),
-   (S, INT, "lastTimestamp"), (S, INT, "continuePeriods"), (S, INT, "triggerTimes")], True),
+   (S, I64, "lastTimestamp"), (S, INT, "continuePeriods"), (S, INT, "triggerTimes")], True),
  ("AskLives", INT, "askLives", "Team mates asked for a life; \"0\" is an empty slot. Rows 0 to 4 are used.", [
    (S, STR, "playerName")], False),
  ("TeamMember", INT, "teamMember", "Member position j of every team (transposed): arrays indexed by Team id.", [
@@ -91,8 +93,8 @@ TABLES = [
    (F, INT, "initialTime18"), (F, FLT, "correct"), (S, INT, "star"), (F, INT, "piggyCoinCountPerLever"),
    (F, INT, "piggyBankStartLevel"), (F, INT, "piggyBankMax"), (F, INT, "piggyBankReward"),
    (F, INT, "inGameLivePrice"), (F, INT, "inGameLiveCount"), (F, INT, "teamChestStarRequest"),
-   (F, INT, "createTeamCoin"), (F, INT, "liveStoreLimit"), (S, INT, "gameStartTime"), (S, INT, "teamChestReward"),
-   (F, FLT, "comboTimeReduce"), (F, FLT, "itemScale"), (S, INT, "timeFromTeammate"), (S, INT, "startTime"),
+   (F, INT, "createTeamCoin"), (F, INT, "liveStoreLimit"), (S, I64, "gameStartTime"), (S, INT, "teamChestReward"),
+   (F, FLT, "comboTimeReduce"), (F, FLT, "itemScale"), (S, INT, "timeFromTeammate"), (S, I64, "startTime"),
    (F, INT, "commentLevel"), (F, INT, "inviteReward")], False),
 ]
 
@@ -104,8 +106,10 @@ def main(root):
         stored = any(k == S for k, _, _ in cols)
         macro = name.upper() + "_COLUMNS"
         lines = [f"  {k}({t}, {f}, {pascal(f)})" for k, t, f in cols]
-        h = ["#pragma once", "// " + doc, "// Generated from tools/bundle/make_records.py: edit the column list there.",
-             "#include <string>", "#include <string_view>", "#include <vector>", "",
+        h = ["#pragma once", "// " + doc, "// Generated from tools/bundle/make_records.py: edit the column list there."]
+        if any(t == I64 for _, t, _ in cols):
+            h.append("#include <cstdint>")
+        h += ["#include <string>", "#include <string_view>", "#include <vector>", "",
              '#include "data/RecordPattern.h"', "",
              f"#define {macro}(FIXED, STORED) \\", " \\\n".join(lines), "",
              f"class {name} {{", f"  PAIRFALL_RECORD({name}, {key}, {macro})"]

@@ -1,6 +1,8 @@
 // Development server for the online paths: the 16 table refresh files from a folder, the
 // time service "/times.php", the remote ad settings and the game server messages. It listens
 // on 127.0.0.1 only. Tokens and the signing key are never printed.
+#include <sys/socket.h>
+
 #include <CLI/CLI.hpp>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -111,6 +113,18 @@ int main(int argc, char** argv) {
   std::map<std::string, Msg::UserData> users;
 
   httplib::Server server;
+  // A game opens about twenty connections at once (16 refreshes, the time service, remote
+  // settings, the server messages) and keeps them alive; with the default pool (one thread per
+  // core) the time service's request waited behind idle connections until its time-out.
+  server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+  server.set_keep_alive_timeout(1);
+  // The library listens with a backlog of 5: a burst of twenty connects dropped the rest,
+  // whose SYN was retried a second later. The socket is kept to listen again with room.
+  int listenSocket = -1;
+  server.set_socket_options([&listenSocket](socket_t sock) {
+    httplib::default_socket_options(sock);
+    listenSocket = sock;
+  });
   g_server = &server;
   auto delay = [delayMs] {
     if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
@@ -232,6 +246,7 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  if (listenSocket >= 0) ::listen(listenSocket, SOMAXCONN);
   Say("listening on http://127.0.0.1:" + std::to_string(port) + (tables.empty() ? " (no tables folder)" : " tables " + tables));
   server.listen_after_bind();
   return 0;

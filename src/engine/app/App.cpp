@@ -14,6 +14,7 @@
 
 #include "engine/app/Backend.h"
 #include "engine/app/FrameHooks.h"
+#include "engine/app/NetworkWait.h"
 #include "engine/core/Config.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
@@ -123,6 +124,7 @@ bool App::Init(const AppOptions& opts) {
   a.quit = false;
   a.exitCode = 0;
   a.fixedAccumulator = 0;
+  NetworkWait::Reset();
   log::Init();
 
   Storage::SetRoot(opts.storage.empty() ? Storage::DefaultRoot() : opts.storage);
@@ -200,7 +202,8 @@ void App::Step() {
   FrameHooks::RunEndOfFrame();
   World::FlushDestroyed();
 
-  bool last = a.opts.frames >= 0 && Time::frameCount() >= a.opts.frames;
+  NetworkWait::CountFrame();
+  bool last = a.opts.frames >= 0 && Time::frameCount() - NetworkWait::HeldFrames() >= a.opts.frames;
   if (a.backend && (last || a.quit) && !a.opts.screenshot.empty() && a.backend->HasGL())
     a.backend->SaveScreenshot(a.opts.screenshot);
   if (a.backend) a.backend->Present();
@@ -219,6 +222,11 @@ int App::Run() {
     Step();
     if (!a.opts.headless && a.opts.fixedDt <= 0 && Time::targetFrameRate() > 0) {
       auto budget = std::chrono::duration<double>(1.0 / Time::targetFrameRate());
+      auto spent = std::chrono::steady_clock::now() - start;
+      if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    } else if (NetworkWait::Active()) {
+      // A fixed step runs unpaced; while the network is waited for, game time keeps its pace.
+      auto budget = std::chrono::duration<double>(Time::IsFixedStep() ? Time::FixedStep() : 1.0 / 60.0);
       auto spent = std::chrono::steady_clock::now() - start;
       if (spent < budget) std::this_thread::sleep_for(budget - spent);
     }

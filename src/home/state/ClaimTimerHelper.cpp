@@ -1,5 +1,7 @@
 #include "home/state/ClaimTimerHelper.h"
 
+#include <unordered_set>
+
 #include "data/GameData.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Storage.h"
@@ -12,15 +14,18 @@ ClaimTimerHelper& ClaimTimerHelper::Instance() {
 
 void ClaimTimerHelper::Init() {
   engine::Storage::Batch batch;  // a first start saves every timer's record
-  timerDic.clear();
+  // A known name keeps its object (pointed at the current row): Global and the screens hold
+  // these pointers for the whole run, so a second Init must not free them.
+  std::unordered_set<std::string> seen;
   for (auto& row : GameData::Instance().claimTimerDataList) {
-    if (timerDic.count(row->id)) {
+    if (!seen.insert(row->id).second) {
       engine::log::Debug("Timer已经被添加，类型：{}", row->id);
       continue;
     }
-    auto t = std::make_unique<ClaimTimerObject>();
-    t->Init(row);
-    timerDic.emplace(row->id, std::move(t));
+    auto& slot = timerDic[row->id];
+    if (!slot) slot = std::make_unique<ClaimTimerObject>();
+    slot->endsWhenClockGoesBack = row->id == "unlimited_time";
+    slot->Init(row);
   }
 }
 

@@ -9,6 +9,7 @@
 class ClaimTimerHelper {
  public:
   static ClaimTimerHelper& Instance();
+  // Again after the tables were rebuilt: each known name keeps its object, now on the new row.
   void Init();
   // Null (and a log line) when no row has that name.
   ClaimTimerObject* GetClaimTimer(const std::string& name);

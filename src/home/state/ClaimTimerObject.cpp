@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "home/state/TimeManager.h"
 
 namespace {
@@ -22,18 +23,25 @@ void ClaimTimerObject::Init(std::shared_ptr<ClaimTimerData> row) {
   if (d.LastTimestamp() != 0) return;
   int64_t s = d.fixTimer == 1 ? FixedAnchor(d.refreshTime) : TimeManager::Instance().TimeStamp();
   if (d.startAvailable == 1) s -= d.Period();
-  d.SetLastTimestamp(ToInt(s));
+  d.SetLastTimestamp(s);
 }
 
-int64_t ClaimTimerObject::Elapsed() const {
-  return TimeManager::Instance().TimeStamp() - claimTimerData->LastTimestamp();
+int64_t ClaimTimerObject::Elapsed() {
+  ClaimTimerData& d = *claimTimerData;
+  int64_t now = TimeManager::Instance().TimeStamp();
+  if (now < d.LastTimestamp()) {
+    engine::log::Info("TIMER: \"{}\" began {} s in the future (the clock went back); its period {} now", d.id,
+                      d.LastTimestamp() - now, endsWhenClockGoesBack ? "ends" : "starts again");
+    d.SetLastTimestamp(endsWhenClockGoesBack ? now - d.Period() : now);
+  }
+  return now - d.LastTimestamp();
 }
 
 bool ClaimTimerObject::IsReady() {
   ClaimTimerData& d = *claimTimerData;
   int64_t e = Elapsed();
   if (e > 2 * static_cast<int64_t>(d.Period()) && d.ContinuePeriods() != 0) d.SetContinuePeriods(0);
-  return e >= d.Period() || e < 0;
+  return e >= d.Period();
 }
 
 void ClaimTimerObject::Claim(bool forceClaim, bool /*resetContinuePeriods: no effect*/) {
@@ -41,16 +49,14 @@ void ClaimTimerObject::Claim(bool forceClaim, bool /*resetContinuePeriods: no ef
   if (!ready && !forceClaim) return;
   ClaimTimerData& d = *claimTimerData;
   int64_t start = d.fixTimer == 1 ? FixedAnchor(d.refreshTime) : TimeManager::Instance().TimeStamp();
-  d.SetLastTimestamp(ToInt(start));
+  d.SetLastTimestamp(start);
   d.SetContinuePeriods(d.ContinuePeriods() + 1);
   d.SetTriggerTimes(d.TriggerTimes() + 1);
 }
 
-int ClaimTimerObject::GetTimeToClaim() const {
-  int64_t now = TimeManager::Instance().TimeStamp();
-  int64_t last = claimTimerData->LastTimestamp();
-  if (now < last) return 0;
-  return ToInt(std::max<int64_t>(0, last + claimTimerData->Period() - now));
+int ClaimTimerObject::GetTimeToClaim() {
+  int64_t e = Elapsed();
+  return ToInt(std::max<int64_t>(0, claimTimerData->Period() - e));
 }
 
 int ClaimTimerObject::GetPassedPeriod() {
@@ -60,7 +66,7 @@ int ClaimTimerObject::GetPassedPeriod() {
   return period == 0 ? 0 : ToInt(e / period);
 }
 
-int ClaimTimerObject::GetPassedTime() const {
+int ClaimTimerObject::GetPassedTime() {
   int64_t e = Elapsed();
   int period = claimTimerData->Period();
   return e >= period ? period : ToInt(e);

@@ -117,7 +117,7 @@ void Global::Start() {
   seasonFinishTime = Timer("startournament1");
   GlobalConfigData* c = tables::ConfigRow();
   if (c && c->GameStartTime() == 0) {
-    c->SetGameStartTime(static_cast<int>(TimeManager::SystemTimeStamp()));
+    c->SetGameStartTime(TimeManager::SystemTimeStamp());
     if (Profile* p = tables::ProfileRow()) p->SetNationality(GetNationality());
     InitSeason();
   }
@@ -136,7 +136,7 @@ void Global::InitSeason() {
     SetPeriod(seasonFinishTime, static_cast<int>(F - (p - D)));
     if (seasonFinishTime) seasonFinishTime->Claim(true, false);
   }
-  if (GlobalConfigData* c = tables::ConfigRow()) c->SetStartTime(static_cast<int>(now - p));
+  if (GlobalConfigData* c = tables::ConfigRow()) c->SetStartTime(now - p);
   engine::log::Info("GLOBAL: season placed {} s into its cycle", p);
 }
 
@@ -157,7 +157,7 @@ void Global::SeasonConver() {
 
 void Global::ResetSeason() {
   if (GlobalConfigData* c = tables::ConfigRow())
-    c->SetStartTime(static_cast<int>(TimeManager::SystemTimeStamp()));
+    c->SetStartTime(TimeManager::SystemTimeStamp());
   if (Profile* p = tables::ProfileRow()) {
     p->SetTournamentStarCount(0);
     p->SetTeamTournamentStarCount(0);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/app/NetworkWait.h"
 #include "engine/core/Config.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
@@ -52,9 +53,11 @@ bool TimeManager::ParseServiceBody(const std::string& body, int64_t& out) {
   const char* first = body.data() + b;
   const char* last = body.data() + e + 1;
   if (*first == '+') ++first;
-  int32_t v = 0;
+  int64_t v = 0;
   auto r = std::from_chars(first, last, v);
   if (r.ec != std::errc() || r.ptr != last) return false;
+  constexpr int64_t kLastSecond = 253402300799;  // 9999-12-31 23:59:59
+  if (v < 0 || v > kLastSecond) return false;
   out = v;
   return true;
 }
@@ -67,6 +70,7 @@ engine::Routine TimeManager::Init() {
   req.timeoutSeconds = requestTimeoutSeconds;
   std::shared_ptr<engine::net::HttpCall> call = engine::net::HttpCall::Start(std::move(req));
   engine::net::HttpCall::Guard guard(call);
+  engine::NetworkWait hold;  // the boot waits for this answer: --frames must not cut it short
   engine::WaitAwaiter wait = engine::Until([call] { return call->done; });
   co_await wait;
   int64_t utc = 0;

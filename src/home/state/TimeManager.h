@@ -28,7 +28,8 @@ class TimeManager {
   static constexpr int NETWORK_TIMEOUT = 10;  // not used
   static inline double requestTimeoutSeconds = 5.0;
 
-  // The answer body as a decimal 32-bit integer with white space around it; false otherwise.
+  // The answer body as a decimal integer with white space around it, 0 up to the end of the
+  // year 9999 (64-bit, so answers past 2038 are taken); false otherwise.
   static bool ParseServiceBody(const std::string& body, int64_t& out);
   static std::string DefaultTimeUrl();
   void Reset();  // tests
