@@ -30,6 +30,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/Http.h"
 #include "engine/storage/Storage.h"
+#include "app/Wiring.h"
 #include "support/DesignTables.h"
 #include "support/EngineTest.h"
 
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
   o.seed = 1;
   o.assets = SourceDir() / "assets";
   if (!engine::App::Init(o)) return 1;
+  WireGame();  // the table fetch goes through the seam, as in the game
   spdlog::set_level(spdlog::level::warn);
 
   auto& gd = GameData::Instance();
