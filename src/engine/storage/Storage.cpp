@@ -306,6 +306,7 @@ void StopWriter() {
     w.sync->wake.notify_all();
   }
   if (t && t->joinable()) t->join();
+  delete t;
 }
 
 // Under the lock.
