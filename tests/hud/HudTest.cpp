@@ -24,6 +24,7 @@
 #include "services/Utility.h"
 #include "support/MatchFixture.h"
 #include "ui/ContextManager.h"
+#include "ui/ScreenShape.h"
 #include "ui/UIManager.h"
 #include "ui/ViewContexts.h"
 
@@ -142,7 +143,7 @@ TEST_F(HudTest, TheBarsStandApartInsideTheSafeAreaAtEverySupportedShape) {
     Frames(2);
     auto* canvas = GameWindow::Instance()->gameObject()->GetComponent<engine::Canvas>();
     float scale = canvas->scaleFactor();
-    float notch = Utility::IsBangScreen() ? 100 * scale : 0;
+    float notch = ui::IsBangScreen() ? 100 * scale : 0;
     Rect safe{0, float(BannerSafeArea::ReservedPixels()), float(sz.w), sz.h - notch - BannerSafeArea::ReservedPixels()};
     EXPECT_GE(safe.y, 32.0f);
 
