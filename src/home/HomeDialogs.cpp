@@ -18,6 +18,7 @@
 #include "services/LTLocalization.h"
 #include "services/RateManager.h"
 #include "services/Utility.h"
+#include "services/ZQText.h"
 #include "services/UtilityAnalytics.h"
 #include "ui/ContextManager.h"
 #include "ui/ViewContexts.h"
@@ -49,6 +50,14 @@ void Shown(engine::GameObject* g, bool on) {
 
 void SetText(engine::Text* t, const std::string& s) {
   if (t) t->SetText(s);
+}
+
+// A text the code gives a label whose template text is translated: the translation must not
+// replace it when the label starts.
+void SetOwnText(engine::Text* t, const std::string& s) {
+  if (!t) return;
+  if (auto* z = t->gameObject()->GetComponent<VERodo::ZQText>()) z->SetEnabled(false);
+  t->SetText(s);
 }
 
 }  // namespace
@@ -312,7 +321,7 @@ void SureView::OnEnter(const ContextPtr& ctx) {
   Wire(yesBtn.Get(), this, &SureView::Sure);
   Wire(noBtn.Get(), this, &SureView::Close);
   auto* c = dynamic_cast<SureViewContext*>(ctx.get());
-  if (c && !c->context.empty()) SetText(context.Get(), c->context);
+  if (c && !c->context.empty()) SetOwnText(context.Get(), c->context);
   finish = c ? c->callback : nullptr;
 }
 
@@ -372,7 +381,7 @@ void SimpleDialogView::OnDestroy() {
 
 void SimpleDialogView::InitOnce(const ContextPtr& context) {
   auto* c = dynamic_cast<SimpleDialogViewContext*>(context.get());
-  if (c && !c->message.empty()) SetText(messageText.Get(), c->message);
+  if (c && !c->message.empty()) SetOwnText(messageText.Get(), c->message);
   std::function<void()> ok = c ? c->okCallback : nullptr;
   if (engine::Button* b = okBtn.Get()) {
     b->onClick.RemoveAllListeners();

@@ -215,7 +215,8 @@ void PlayView::GotoNoAds() {
   Click();
   // The no-ads grant; the shop's purchase takes this over when it lands.
   PluginManager::Instance().SetDontShowAds();
-  engine::log::Info("HOME: no-ads granted");
+  if (PluginManager::Instance().AdsDisable()) engine::log::Info("HOME: no-ads granted");
+  else engine::log::Error("HOME: no advertising service in this run; nothing to switch off");
   RefreshInfo();
 }
 
