@@ -346,7 +346,7 @@ void MainScrollRectManager::Start() { Init(); }
 void MainScrollRectManager::Init() {
   pageCount = std::max(1, int(pageRects.size()));
   ScreenAdapt();
-  if (engine::ScrollRect* s = mainScrollRect.Get()) s->SetHorizontalNormalizedPosition(GetIndexPos(currPage));
+  Place();
 }
 
 engine::RectTransform* MainScrollRectManager::Content() const {
@@ -390,6 +390,12 @@ void MainScrollRectManager::JumpTo(int page) {
   isDrag = false;
   stopMove = true;
   startTime = 0;
+  Place();
+}
+
+void MainScrollRectManager::Place() {
+  // The scroll view measures laid-out rects: lay the new page sizes out first.
+  engine::UpdateUiLayout();
   if (engine::ScrollRect* s = mainScrollRect.Get()) {
     s->StopMovement();
     s->SetHorizontalNormalizedPosition(GetIndexPos(currPage));
@@ -435,8 +441,7 @@ void MainScrollRectManager::Update() {
   // A resized window (or a rotated tablet) keeps one page per screen.
   if (engine::Canvas* c = ScreenCanvas(); c && std::fabs(c->size().x - pageWidth) > 0.5f) {
     ScreenAdapt();
-    if (stopMove && !isDrag)
-      if (engine::ScrollRect* s = mainScrollRect.Get()) s->SetHorizontalNormalizedPosition(GetIndexPos(currPage));
+    if (stopMove && !isDrag) Place();
   }
   if (isDrag || stopMove) return;
   engine::ScrollRect* s = mainScrollRect.Get();

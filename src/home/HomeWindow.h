@@ -135,6 +135,7 @@ class MainScrollRectManager : public engine::Component, public engine::IBeginDra
  private:
   engine::RectTransform* Content() const;
   engine::Canvas* ScreenCanvas() const;
+  void Place();
   int currPage = 2;
 };
 

@@ -290,7 +290,7 @@ write("View/GetMoreLivesView.json", dialog("GetMoreLivesView", {
     node("Heart", [rt((0, 200), (230, 230)), image("life")], [value("Count", (0, -6), (150, 120), 96, WHITE, True, "0")]),
     node("Next", [rt((0, 30), (700, 80))], [
         label("Label", "next_life_in", (-110, 0), (420, 70), 44, DARK, False, 5),
-        value("Time", (190, 0), (200, 70), 48, DARK, True, "00:00", 3),
+        value("Time", (215, 0), (200, 70), 48, DARK, True, "00:00", 3),
     ]),
     button("AdsBtn", "button_purple", (0, -130), (600, 150), [
         icon("Ad", "ad", (-220, 0), 90),
