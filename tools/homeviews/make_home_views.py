@@ -229,6 +229,7 @@ window = {"name": "HomeWindow", "components": [
         node("Glow", [rt((0, 0), (0, 900), (0, 0.5), (1, 0.5)), image("", [0.45, 0.64, 0.98, 1])]),
     ]),
     node("Pages", [stretch((0, -(TOP + BOTTOM)), (0, (BOTTOM - TOP) / 2)), image("", [1, 1, 1, 0], 0, True),
+                   {"type": "AdapterHead"},  # below the notch's lowered top bar
                    {"type": "ScrollRect", "content": "Pages/Content", "horizontal": True, "vertical": False,
                     "movementType": 1, "inertia": True},
                    {"type": "MainScrollRectManager", "mainScrollRect": "Pages",
@@ -239,7 +240,7 @@ window = {"name": "HomeWindow", "components": [
             empty_page("RankPage", 4, "leaderboard"),
         ]),
     ]),
-    node("TopBar", [rt((0, 0), (0, TOP), (0, 1), (1, 1), (0.5, 1)), image("header", WHITE, 1, True), {"type": "AdapterHead"}], [
+    node("TopBar", [rt((0, 0), (0, TOP), (0, 1), (1, 1), (0.5, 1)), image("header", WHITE, 1, True), {"type": "AdapterHead", "isMove": True}], [
         button("LifeBtn", "bar_bg", (200, -120), (330, 110), [
             node("Heart", [rt((-140, 0), (130, 130)), image("life")], [value("Count", (0, -4), (90, 70), 52, WHITE, True, "5")]),
             value("Time", (40, 0), (200, 80), 46, WHITE, True, "00:00"),
