@@ -18,7 +18,10 @@
 #include "data/Rows.h"
 #include "engine/app/App.h"
 #include "engine/core/Device.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/routine/Routine.h"
 #include "engine/platform/NativeHost.h"
 #include "engine/scene/GameObject.h"
@@ -539,6 +542,30 @@ TEST_F(HomeTest, BackKeyOpensClosesAndQuits) {
   ASSERT_TRUE(SimpleDialogView::Instance());
   Click(SimpleDialogView::Instance()->okBtn.Get());
   EXPECT_TRUE(engine::App::QuitRequested());
+}
+
+}  // namespace
+
+namespace {
+
+// A scripted tap names its widget by path: a hidden one (the piggy bank before level 6) or one
+// on another page is not on screen, so nothing under its place is touched.
+TEST_F(HomeTest, ScriptedTapOnAHiddenWidgetTouchesNothing) {
+  P().SetStageCount(2);
+  LoadHome();
+  engine::log::Capture cap;
+  int frame = engine::Time::frameCount();
+  engine::ScriptedInput::TapObject(frame + 1, "HomeWindow/Pages/Content/PlayPage/PigBtn");
+  engine::ScriptedInput::TapObject(frame + 4, "HomeWindow/Pages/Content/LivesPage/LivesTip/Panel/JoinBtn");
+  Frames(8);
+  EXPECT_TRUE(cap.Contains("no object on screen at \"HomeWindow/Pages/Content/PlayPage/PigBtn\""));
+  EXPECT_TRUE(cap.Contains("no object on screen at \"HomeWindow/Pages/Content/LivesPage/LivesTip/Panel/JoinBtn\""));
+  EXPECT_EQ(W().currIndex, 2);
+  EXPECT_EQ(UIManager::Instance().Canvas()->ChildCount(), 0);
+  // A shown one is tapped as a finger would.
+  engine::ScriptedInput::TapObject(engine::Time::frameCount() + 1, "HomeWindow/TopBar/SettingBtn");
+  Frames(4);
+  EXPECT_TRUE(Dialog("SettingView"));
 }
 
 }  // namespace
