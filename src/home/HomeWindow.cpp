@@ -19,6 +19,7 @@
 #include "services/AudioManager.h"
 #include "services/LTLocalization.h"
 #include "services/PluginManager.h"
+#include "services/Utility.h"
 #include "ui/ContextManager.h"
 #include "ui/UIManager.h"
 #include "ui/ViewContexts.h"
@@ -274,7 +275,12 @@ engine::Routine HomeWindow::CountCoins(engine::Handle<HomeWindow> self, int from
 
 void HomeWindow::AddLife() {
   Profile* p = tables::ProfileRow();
-  if (!p || p->Energy() >= home::kFullLives) return;
+  if (!p) return;
+  if (p->Energy() >= home::kFullLives) {
+    // Nothing to get; the tap still answers.
+    Utility::MakeToast(VERodo::LTLocalization::GetText("lives_full"));
+    return;
+  }
   engine::Handle<HomeWindow> self(this);
   ContextManager::Instance().Push(std::make_shared<GetMoreLivesViewContext>(p->Energy() > 0, [self] {
     if (HomeWindow* w = self.Get()) w->RefreshProperty();
