@@ -569,3 +569,20 @@ TEST_F(HomeTest, ScriptedTapOnAHiddenWidgetTouchesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HomeTest, HooksReachTheWindowOnlyWhileTheHomeSceneLives) {
+  LoadHome();
+  ASSERT_TRUE(HomeWindow::Instance());
+  engine::SceneManager::LoadScene(3);  // the tutorial scene: empty until its issue lands
+  Frames(3);
+  EXPECT_FALSE(HomeWindow::Instance());
+  Global::RefreshHomePlayView();  // a season change away from home
+  VERodo::Hooks().refreshPlayPage();
+  Global::currStar = 1;
+  home::PlayViewGetStar();
+  EXPECT_EQ(Global::currStar, 1);  // nothing ran
+}
+
+}  // namespace
