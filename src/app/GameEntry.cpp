@@ -9,6 +9,7 @@
 #include "app/Gallery.h"
 #include "app/Wiring.h"
 #include "frame/StartupError.h"
+#include "home/HomeWindow.h"
 
 namespace {
 GameEntryOptions g_opts;
@@ -18,11 +19,14 @@ void AddGameFlags(CLI::App& cli, GameEntryOptions& o) {
   cli.add_flag("--gallery", o.gallery, "Open the UI gallery: every dialog template in turn");
   cli.add_option("--play-level", o.playLevel, "Boot, then enter level N directly without spending a life");
   cli.add_flag("--autoplay", o.autoplay, "Let the bot play levels through touch input");
+  cli.add_option("--page", o.page, "Open the home screen on page N (0 shop, 1 lives, 2 play, 3 team, 4 leaderboard)")
+      ->check(CLI::Range(0, 4));
 }
 
 int StartGame(const GameEntryOptions& opts) {
   g_opts = opts;
   WireGame();
+  HomeWindow::startPage = opts.page;
   if (opts.gallery) return StartGallery();
   if (engine::SceneManager::SceneCountInBuildSettings() == 0) {
     engine::log::Error("APP: no scenes in the build list; cannot start");

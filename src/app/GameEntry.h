@@ -6,6 +6,7 @@ struct GameEntryOptions {
   bool gallery = false;   // --gallery: the UI gallery scene
   int playLevel = 0;      // --play-level N: straight into level N (no life spent)
   bool autoplay = false;  // --autoplay: the bot plays levels through touch input
+  int page = 2;           // --page N: the home screen opens on page N (0 shop .. 4 leaderboard)
 };
 
 void AddGameFlags(CLI::App& cli, GameEntryOptions& opts);

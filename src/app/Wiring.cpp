@@ -7,6 +7,8 @@
 #include "engine/scene/GameObject.h"
 #include "frame/GameHooks.h"
 #include "frame/VERodoFramework.h"
+#include "home/HomeDialogs.h"
+#include "home/HomeWindow.h"
 #include "home/state/Global.h"
 #include "services/AdsPosition.h"
 #include "services/KochavaAttributeHandler.h"
@@ -52,11 +54,14 @@ void SpecialOffer() {
 }
 
 void AskQuit() {
-  // The quit question already open: the back key closes it instead of asking twice.
-  if (UIManager::Instance().GetCachedUI(UIType("View/SimpleDialogView", true))) {
+  // The quit question already open: the back key closes it instead of asking twice (each
+  // push has a fresh key, so the view itself says whether it is open).
+  if (SimpleDialogView::Instance()) {
+    engine::log::Info("HOME: quit question closed by the back key");
     ContextManager::Instance().Pop();
     return;
   }
+  engine::log::Info("HOME: quit question asked");
   PluginManager::Instance().RequestInterstitial(AdsPosition::GameEnd);
   ContextManager::Instance().Push(std::make_shared<SimpleDialogViewContext>(
       VERodo::LTLocalization::GetText("1000"), [] { VERodo::VERodoFramework::QuitApplication(); }));
@@ -73,5 +78,5 @@ void WireGame() {
   h.askQuit = AskQuit;
   h.teamStars = &SocialInfoSpawnUtils::GetTeamStar;
   h.fetchTable = &VERodo::NetManager::FetchTable;
-  // refreshPlayPage: the home screen's play page brings it (kLaterHooks).
+  h.refreshPlayPage = &home::RefreshPlayPage;
 }

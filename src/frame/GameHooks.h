@@ -3,6 +3,7 @@
 // it before the first scene: StartGame does (the game, the boot benchmark, any tool that
 // starts the game) and so does the tests' main. An empty hook means the feature is not in
 // this build, and each caller says what it does then.
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -57,6 +58,7 @@ struct LaterHook {
   const char* name;
   const char* issue;
 };
-inline constexpr LaterHook kLaterHooks[] = {{"refreshPlayPage", "the home issue"}};
+// None today: every hook has its side in this build.
+inline constexpr std::array<LaterHook, 0> kLaterHooks{};
 
 }  // namespace VERodo

@@ -195,11 +195,10 @@ TEST_F(CurtainTest, BackKeyAsksToQuitOnlyOnTheHomeScreen) {
   engine::SceneManager::LoadScene(2);
   engine::Input::FeedKey(engine::Key::Back);
   Frames(1);
-  EXPECT_FALSE(cap.Contains("View/SimpleDialogView"));
+  EXPECT_FALSE(cap.Contains("quit question"));
   engine::SceneManager::LoadScene(1);
   engine::Input::FeedKey(engine::Key::Back);
   Frames(1);
-  // The quit question's template belongs to the settings dialogs; until it exists the push
-  // reports the missing template and nothing else happens.
-  EXPECT_TRUE(cap.Contains("View/SimpleDialogView"));
+  EXPECT_TRUE(cap.Contains("HOME: quit question asked"));
+  EXPECT_FALSE(cap.Contains("View预设体为空"));
 }

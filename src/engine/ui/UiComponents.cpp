@@ -1,4 +1,5 @@
 #include "engine/core/ComponentRegistry.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
@@ -28,9 +29,14 @@ namespace {
   engine::Input::AddObjectLocator([](engine::GameObject* go) -> std::optional<glm::vec2> {
     if (!go) return std::nullopt;
     auto* rt = go->GetComponent<engine::RectTransform>();
-    if (!rt || !go->GetComponentInParent<engine::Canvas>()) return std::nullopt;
+    // A hidden widget, or one scrolled off the screen, is not there to tap: a tap at its place
+    // would land on whatever is shown there instead.
+    if (!rt || !go->activeInHierarchy() || !go->GetComponentInParent<engine::Canvas>()) return std::nullopt;
     engine::UpdateUiLayout();
-    return rt->ScreenRect().center();
+    glm::vec2 c = rt->ScreenRect().center();
+    if (c.x < 0 || c.y < 0 || c.x > float(engine::Screen::width()) || c.y > float(engine::Screen::height()))
+      return std::nullopt;
+    return c;
   });
   return true;
 }();
