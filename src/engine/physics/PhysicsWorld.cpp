@@ -99,7 +99,8 @@ State& S() {
   return s;
 }
 
-btDiscreteDynamicsWorld& W() {
+// The Bullet world, made on first use together with the frame hooks that step it.
+btDiscreteDynamicsWorld& BulletWorld() {
   State& s = S();
   if (!s.world) {
     s.config = std::make_unique<btDefaultCollisionConfiguration>();
@@ -179,7 +180,7 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c) {
 // Bullet leaves sleeping neighbours where they are when a body goes; wake them so a heap
 // does not hang in the air around a gap.
 void WakeTouching(const btCollisionObject* body) {
-  btDispatcher* d = W().getDispatcher();
+  btDispatcher* d = BulletWorld().getDispatcher();
   for (int i = 0, n = d->getNumManifolds(); i < n; ++i) {
     btPersistentManifold* m = d->getManifoldByIndexInternal(i);
     if (m->getNumContacts() == 0) continue;
@@ -191,14 +192,14 @@ void WakeTouching(const btCollisionObject* body) {
 void RemoveFromWorld(Entry& e) {
   if (!e.body || !e.body->isInWorld()) return;
   WakeTouching(e.body.get());
-  W().removeRigidBody(e.body.get());
+  BulletWorld().removeRigidBody(e.body.get());
 }
 
 void AddToWorld(Entry& e) {
   State& s = S();
   e.layer = LayerOf(e.go.Get());
   e.matrixVersion = s.matrixVersion;
-  W().addRigidBody(e.body.get(), int(1u << e.layer), int(s.matrix[e.layer]));
+  BulletWorld().addRigidBody(e.body.get(), int(1u << e.layer), int(s.matrix[e.layer]));
 }
 
 void SetupBodyFlags(Entry& e, Rigidbody& rb) {
@@ -388,7 +389,7 @@ void RebuildBody(ObjectId id) {
 void ProcessDirty() {
   State& s = S();
   if (s.dirtyColliders.empty() && s.dirtyBodies.empty()) return;
-  W();
+  BulletWorld();
   auto cols = std::move(s.dirtyColliders);
   s.dirtyColliders.clear();
   std::unordered_set<uint64_t> seen;
@@ -465,7 +466,7 @@ void SyncEntry(Entry& e, bool isBody) {
   if (moved || scaled) {
     e.lastPos = pos;
     e.lastRot = rot;
-    if (!e.Dynamic() || scaled) W().updateSingleAabb(e.body.get());
+    if (!e.Dynamic() || scaled) BulletWorld().updateSingleAabb(e.body.get());
   }
 }
 
@@ -611,12 +612,12 @@ void Deliver(GameObject* target, const Collision& c, bool trigger) {
 bool Entry::Dynamic() const { return isBody && dynamic; }
 
 void MarkCollider(Collider* c) {
-  W();
+  BulletWorld();
   S().dirtyColliders.push_back(c->Id());
 }
 
 void MarkBody(Rigidbody* rb) {
-  W();
+  BulletWorld();
   State& s = S();
   s.dirtyBodies.push_back(rb->Id());
   // Colliders below it join it, or turn static once it is gone.
@@ -653,7 +654,7 @@ void ApplyBodyFlags(Rigidbody* rb) {
 float StepDt() { return S().stepDt; }
 
 btDiscreteDynamicsWorld& QueryWorld() {
-  W();
+  BulletWorld();
   Physics::SyncTransforms();
   return *S().world;
 }
@@ -667,7 +668,7 @@ glm::vec3 Physics::gravity() { return S().gravity; }
 void Physics::SetGravity(const glm::vec3& g) {
   State& s = S();
   s.gravity = g;
-  W().setGravity(ToBt(g));
+  BulletWorld().setGravity(ToBt(g));
   // Bullet only updates awake bodies; sleeping ones must fall the new way when they wake.
   for (auto& [id, e] : s.bodies)
     if (Rigidbody* rb = e->rb.Get(); rb && rb->useGravity && !rb->isKinematic) e->body->setGravity(ToBt(g));
@@ -705,7 +706,7 @@ void Physics::Step(float dt) {
   using clock = std::chrono::steady_clock;
   State& s = S();
   auto t0 = clock::now();
-  W();
+  BulletWorld();
   s.stepDt = dt;
   SyncTransforms();
   DampRestingBodies(dt);
