@@ -64,12 +64,27 @@ struct Filter : btOverlapFilterCallback {
   }
 };
 
+struct DynamicsWorld final : btDiscreteDynamicsWorld {
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  // Removing a body frees its pairs' manifolds, but not the predictive ones of continuous
+  // collision, which Bullet keeps until the next step: they would still point at the body
+  // once it is freed.
+  void ReleasePredictiveContactsOf(const btCollisionObject* body) {
+    for (int i = m_predictiveManifolds.size() - 1; i >= 0; --i) {
+      btPersistentManifold* m = m_predictiveManifolds[i];
+      if (m->getBody0() != body && m->getBody1() != body) continue;
+      m_predictiveManifolds.removeAtIndex(i);
+      m_dispatcher1->releaseManifold(m);
+    }
+  }
+};
+
 struct State {
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<DynamicsWorld> world;
   Filter filter;
   // Insertion-ordered maps keep stepping and contact order the same from run to run.
   std::map<uint64_t, std::unique_ptr<Entry>> bodies;   // by Rigidbody id
@@ -100,14 +115,14 @@ State& S() {
 }
 
 // The Bullet world, made on first use together with the frame hooks that step it.
-btDiscreteDynamicsWorld& BulletWorld() {
+DynamicsWorld& BulletWorld() {
   State& s = S();
   if (!s.world) {
     s.config = std::make_unique<btDefaultCollisionConfiguration>();
     s.dispatcher = std::make_unique<btCollisionDispatcher>(s.config.get());
     s.broadphase = std::make_unique<btDbvtBroadphase>();
     s.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    s.world = std::make_unique<btDiscreteDynamicsWorld>(s.dispatcher.get(), s.broadphase.get(), s.solver.get(),
+    s.world = std::make_unique<DynamicsWorld>(s.dispatcher.get(), s.broadphase.get(), s.solver.get(),
                                                         s.config.get());
     s.world->getPairCache()->setOverlapFilterCallback(&s.filter);
     s.world->setGravity(ToBt(s.gravity));
@@ -193,6 +208,7 @@ void RemoveFromWorld(Entry& e) {
   if (!e.body || !e.body->isInWorld()) return;
   WakeTouching(e.body.get());
   BulletWorld().removeRigidBody(e.body.get());
+  BulletWorld().ReleasePredictiveContactsOf(e.body.get());
 }
 
 void AddToWorld(Entry& e) {
