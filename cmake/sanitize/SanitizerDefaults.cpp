@@ -8,6 +8,6 @@ const char* __asan_default_options() {
 
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
-const char* __lsan_default_options() { return "suppressions=" PAIRFALL_LSAN_SUPPRESSIONS; }
+const char* __lsan_default_options() { return "print_suppressions=0:suppressions=" PAIRFALL_LSAN_SUPPRESSIONS; }
 
 }
