@@ -39,10 +39,23 @@ class BootStages {
   };
   static bool Register(BootStage stage, std::string name, Action action);
   static std::vector<Stage> Ordered();  // by stage number
+
+  // What a stage made that must be undone before the process ends. The framework root, when
+  // it goes, tears the stages that ran down last first: the components each added to the
+  // root, then its teardown.
+  using Teardown = std::function<void()>;
+  static bool RegisterTeardown(BootStage stage, Teardown teardown);
+  static Teardown TeardownOf(BootStage stage);  // empty when it has none
 };
 
 #define PAIRFALL_BOOT_STAGE(stage, name, fn)                                        \
   namespace {                                                                       \
   [[maybe_unused]] const bool PAIRFALL_CONCAT(kBootStage_, __LINE__) =              \
       ::BootStages::Register(stage, name, fn);                                      \
+  }
+
+#define PAIRFALL_BOOT_TEARDOWN(stage, fn)                                           \
+  namespace {                                                                       \
+  [[maybe_unused]] const bool PAIRFALL_CONCAT(kBootTeardown_, __LINE__) =           \
+      ::BootStages::RegisterTeardown(stage, fn);                                    \
   }

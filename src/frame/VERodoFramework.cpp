@@ -1,5 +1,7 @@
 #include "frame/VERodoFramework.h"
 
+#include <algorithm>
+
 #include "engine/app/App.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -34,6 +36,17 @@ bool VERodoFramework::Exists() { return g_instance.IsAlive(); }
 
 void VERodoFramework::OnDestroy() {
   if (g_instance.Id() == Id()) g_instance.Reset();
+  TearDownServices();
+}
+
+void VERodoFramework::TearDownServices() {
+  auto ran = std::move(ran_);
+  ran_.clear();
+  for (auto stage = ran.rbegin(); stage != ran.rend(); ++stage) {
+    for (auto c = stage->added.rbegin(); c != stage->added.rend(); ++c)
+      if (engine::Component* comp = c->Get()) engine::DestroyImmediate(comp);
+    if (auto teardown = BootStages::TeardownOf(stage->stage)) teardown();
+  }
 }
 
 void VERodoFramework::Init(std::function<void()> finishCallback) {
@@ -56,7 +69,15 @@ engine::Routine VERodoFramework::BootRoutine(engine::Handle<VERodoFramework> sel
     if (!f) co_return;
     engine::log::Info("BOOT: stage {} {}", static_cast<int>(s.stage), s.name);
     f->ranStages_.push_back(s.name);
+    std::vector<engine::ObjectId> before;
+    for (auto& c : f->gameObject()->Components()) before.push_back(c->Id());
     engine::RoutineHandle wait = s.action ? s.action(f->gameObject()) : engine::RoutineHandle();
+    f = self.Get();
+    if (!f) co_return;
+    RanStage ran{s.stage, {}};
+    for (auto& c : f->gameObject()->Components())
+      if (std::find(before.begin(), before.end(), c->Id()) == before.end()) ran.added.emplace_back(c.get());
+    f->ran_.push_back(std::move(ran));
     if (wait.IsRunning()) co_await engine::WaitRoutine(wait);
   }
   VERodoFramework* f = self.Get();

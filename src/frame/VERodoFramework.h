@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "frame/BootStages.h"
 
 namespace VERodo {
 
@@ -30,6 +31,13 @@ class VERodoFramework : public engine::Component {
 
  private:
   static engine::Routine BootRoutine(engine::Handle<VERodoFramework> self, std::function<void()> finish);
+  // The services, last made first gone, while everything they lean on is still there.
+  void TearDownServices();
+  struct RanStage {
+    BootStage stage;
+    std::vector<engine::Handle<engine::Component>> added;  // to the root, in order
+  };
+  std::vector<RanStage> ran_;
   bool alreadyInit_ = false;
   int bootUpTimes_ = 0;
   bool bootFinished_ = false;

@@ -1,5 +1,7 @@
 #include "services/AudioManager.h"
 
+#include "engine/audio/AudioDevice.h"
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -238,3 +240,6 @@ PAIRFALL_BOOT_STAGE(BootStage::AudioManager, "AudioManager", [](engine::GameObje
   am->PlayMusic(VERodo::AudioManager::kMainMusic, true);
   return engine::RoutineHandle();
 });
+
+// After the audio components on the root are gone: stops the mixer and frees every clip.
+PAIRFALL_BOOT_TEARDOWN(BootStage::AudioManager, [] { engine::AudioDevice::Close(); })

@@ -76,7 +76,8 @@ engine::Routine NetManager::PostRoutine(engine::Handle<NetManager> self, std::st
   req.timeoutSeconds = kTimeoutSeconds;
   engine::net::HttpCall::Guard guard{engine::net::HttpCall::Start(std::move(req))};
   auto call = guard.call;
-  co_await engine::Until([call] { return call->done; });
+  auto wait = engine::Until([call] { return call->done; });
+  co_await wait;
   NetManager* n = self.Get();
   if (!n) co_return;
   const engine::net::HttpResponse& r = call->response;

@@ -22,7 +22,8 @@ engine::Routine LoadRoutine(std::string url, NetSpriteManager::SpriteCallback ca
   req.timeoutSeconds = 30;
   auto call = engine::net::HttpCall::Start(std::move(req));
   engine::net::HttpCall::Guard guard{call};
-  co_await engine::Until([call] { return call->done; });
+  auto wait = engine::Until([call] { return call->done; });
+  co_await wait;
   const engine::net::HttpResponse& r = call->response;
   if (!r.ok) {
     engine::log::Error("NETSPRITE: download of {} failed: {}", engine::net::LoggableUrl(url),

@@ -66,3 +66,7 @@ PAIRFALL_BOOT_STAGE(BootStage::PluginManager, "PluginManager::Init", [](engine::
   VERodo::KochavaAttributeHandler::EnsureOnRoot(root);
   return engine::RoutineHandle();
 })
+
+// The ads manager listens to the SDK, whose state lasts only as long as the process: it goes
+// before the process ends, not among the statics.
+PAIRFALL_BOOT_TEARDOWN(BootStage::PluginManager, [] { PluginManager::Instance().adsManager.reset(); })

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/app/App.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -174,7 +175,19 @@ TEST_F(ObjectTest, DamagedSceneTemplateLoadsEmpty) {
   EXPECT_EQ(s->RootCount(), 0);
   EXPECT_TRUE(cap.Contains("damaged JSON"));
   EXPECT_TRUE(cap.Contains("Bad.json"));
+  // Headless, the run ends with a failure instead of playing on in nothing.
+  EXPECT_TRUE(cap.Contains("SCENE: scene 0 (Scenes/Bad) could not be built; exiting"));
+  EXPECT_EQ(App::Run(), 3);
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(ObjectTest, EmptyButValidSceneAndMissingIndexDiffer) {
+  SceneManager::LoadScene(1);  // Home: an empty roots list is a scene built in code
+  EXPECT_FALSE(App::QuitRequested());
+  log::Capture cap;
+  SceneManager::LoadScene(9);
+  EXPECT_TRUE(cap.Contains("could not be built; exiting"));
+  EXPECT_TRUE(App::QuitRequested());
 }
 
 TEST_F(ObjectTest, ResourcePathsMustStayInsideAssets) {

@@ -183,3 +183,41 @@ TEST_F(RoutineTest, ConditionReleasesWhatItCapturedAndFrameEndsCleanly) {
   h->StartRoutine(HoldsWhileWaiting(&seen, &stage)).Stop();
   EXPECT_TRUE(seen.expired());
 }
+
+namespace {
+// `co_await Until(...)` must not compile: GCC 12 destroys the condition's captures twice there.
+template <class T>
+concept AwaitableAs = requires(T t) { static_cast<T>(t).operator co_await(); };
+static_assert(!AwaitableAs<UntilAwaiter&&>);
+static_assert(AwaitableAs<UntilAwaiter&>);
+
+Routine ConvertedWait(std::shared_ptr<int> shared, bool* resumed) {
+  WaitAwaiter wait = Until([shared] { return *shared == 1; });
+  co_await wait;
+  *resumed = true;
+}
+
+Routine MadeButNeverAwaited(std::shared_ptr<int> shared) {
+  auto wait = Until([shared] { return true; });
+  if (*shared == 7) co_return;
+  co_await wait;
+}
+}  // namespace
+
+TEST_F(RoutineTest, ConditionsHandedOverOrNeverAwaitedAreFreedOnce) {
+  auto* h = GameObject::Create("host")->AddComponent<Host>();
+  auto shared = std::make_shared<int>(0);
+  bool resumed = false;
+  RoutineHandle r = h->StartRoutine(ConvertedWait(shared, &resumed));
+  EXPECT_EQ(shared.use_count(), 3);  // ours, the routine's argument, the condition
+  r.Stop();
+  EXPECT_EQ(shared.use_count(), 1);
+  *shared = 1;
+  h->StartRoutine(ConvertedWait(shared, &resumed));
+  Frames(2);
+  EXPECT_TRUE(resumed);
+  EXPECT_EQ(shared.use_count(), 1);
+  *shared = 7;
+  h->StartRoutine(MadeButNeverAwaited(shared));
+  EXPECT_EQ(shared.use_count(), 1);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/scene/Scene.h"
@@ -12,6 +13,8 @@
 #include "frame/Transition.h"
 #include "frame/VERodoData.h"
 #include "frame/VERodoFramework.h"
+#include "services/AudioManager.h"
+#include "services/PluginManager.h"
 #include "support/EngineTest.h"
 
 using namespace VERodo;
@@ -21,7 +24,24 @@ bool AtHome() {
   auto* s = engine::SceneManager::GetActiveScene();
   return s && s->name() == "Home";
 }
+
+// Two stages without teardowns of their own note when theirs would run, and what was left.
+struct TornDown {
+  BootStage stage;
+  bool audioOpen;
+  bool adsManager;
+};
+std::vector<TornDown>& TornLog() {
+  static std::vector<TornDown> v;
+  return v;
+}
+void NoteTeardown(BootStage s) {
+  TornLog().push_back({s, engine::AudioDevice::IsOpen(), PluginManager::Instance().adsManager != nullptr});
+}
 }  // namespace
+
+PAIRFALL_BOOT_TEARDOWN(BootStage::LTLocalization, [] { NoteTeardown(BootStage::LTLocalization); })
+PAIRFALL_BOOT_TEARDOWN(BootStage::ClaimTimerHelper, [] { NoteTeardown(BootStage::ClaimTimerHelper); })
 
 class BootTest : public EngineTest {
  protected:
@@ -55,6 +75,27 @@ TEST_F(BootTest, StartSceneBootsOnceAndReachesHomeThroughTheCurtain) {
   f->Init([&] { ++calls; });  // a second Init only calls back
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(engine::Settings::GetInt("boot_up_times"), 1);
+}
+
+TEST_F(BootTest, TheEndOfTheRunTearsTheServicesDownLastMadeFirst) {
+  ASSERT_EQ(StartGame({}), 0);
+  ASSERT_TRUE(RunUntil([] { return VERodoFramework::Exists() && VERodoFramework::Instance()->BootFinished(); }, 400));
+  ASSERT_TRUE(engine::AudioDevice::IsOpen());
+  ASSERT_NE(PluginManager::Instance().adsManager, nullptr);
+  ASSERT_NE(AudioManager::Instance(), nullptr);
+  TornLog().clear();
+  engine::App::Shutdown();
+  ASSERT_EQ(TornLog().size(), 2u);
+  // Localisation (last made) goes while audio and ads are still there ...
+  EXPECT_EQ(TornLog()[0].stage, BootStage::LTLocalization);
+  EXPECT_TRUE(TornLog()[0].audioOpen);
+  EXPECT_TRUE(TornLog()[0].adsManager);
+  // ... the timers (made before them) only after both are gone.
+  EXPECT_EQ(TornLog()[1].stage, BootStage::ClaimTimerHelper);
+  EXPECT_FALSE(TornLog()[1].audioOpen);
+  EXPECT_FALSE(TornLog()[1].adsManager);
+  EXPECT_EQ(AudioManager::Instance(), nullptr);
+  ASSERT_TRUE(engine::App::Init(options));  // for the fixture's own shutdown
 }
 
 TEST_F(BootTest, BootCountGrowsByOnePerLaunchWithTheSameStorage) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -288,5 +291,48 @@ TEST_F(PhysicsTest, BodiesFallFromRestUnderWeakAndStrongGravity) {
     float expected = 0.5f * g;  // one second of free fall, give or take the linear drag
     EXPECT_NEAR(50 - ball->transform().position().y, expected, 0.1f * expected);
     DestroyImmediate(ball);
+  }
+}
+
+// A fast body with continuous collision gets a predictive contact with what it will hit; Bullet
+// keeps it past the step. Rebuilding or removing the body must leave no manifold pointing at the
+// freed Bullet body (the next removal's neighbour wake-up would read it).
+TEST_F(PhysicsTest, NoManifoldOutlivesTheBodyItNames) {
+  Make("Floor", {0, 0, 0}, "box", glm::vec3(10, 1, 10));
+  auto manifoldsNaming = [](const btCollisionObject* body) {
+    int n = 0;
+    btDispatcher* d = physics_detail::QueryWorld().getDispatcher();
+    for (int i = 0; i < d->getNumManifolds(); ++i) {
+      const btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+      n += m->getBody0() == body || m->getBody1() == body;
+    }
+    return n;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(GameObject*)> change;
+  } cases[] = {
+      {"collider changed (body rebuilt)",
+       [](GameObject* go) {
+         auto* col = go->GetComponent<Collider>();
+         col->radius = 0.3f;
+         col->Refresh();
+       }},
+      {"body destroyed", [](GameObject* go) { DestroyImmediate(go); }},
+  };
+  for (const Case& c : cases) {
+    GameObject* ball = Make("Ball", {0, 0.9f, 0}, "sphere", glm::vec3(0.5f), "Default", 1);
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->continuous = true;
+    rb->SetVelocity({0, -40, 0});
+    const btRigidBody* body = physics_detail::BodyOf(rb);
+    ASSERT_NE(body, nullptr);
+    Physics::Step(1.0f / 60.0f);
+    ASSERT_GT(manifoldsNaming(body), 0) << c.what << ": no predictive contact to test with";
+    c.change(ball);
+    Physics::SyncTransforms();
+    EXPECT_EQ(manifoldsNaming(body), 0) << c.what;
+    if (ball = GameObject::Find("Ball"); ball) DestroyImmediate(ball);
+    Physics::SyncTransforms();
   }
 }

@@ -126,6 +126,8 @@ void AudioClip::ClearCache() {
   Cache().clear();
 }
 
+size_t AudioClip::CachedCount() { return Cache().size(); }
+
 std::shared_ptr<AudioClip> AudioClip::MakeSilent(std::string name, float length) {
   std::shared_ptr<AudioClip> clip(new AudioClip());
   clip->path_ = name;

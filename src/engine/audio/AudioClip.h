@@ -20,6 +20,7 @@ class AudioClip {
   // nullptr with the log line "AUDIO: clip not found: <path>" when missing or unreadable.
   static std::shared_ptr<AudioClip> Load(std::string_view path);
   static void ClearCache();
+  static size_t CachedCount();
 
   const std::string& name() const { return name_; }
   const std::string& path() const { return path_; }

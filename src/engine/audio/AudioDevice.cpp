@@ -49,6 +49,9 @@ bool AudioDevice::Open() {
   d.open = true;
   const char* driver = SDL_GetCurrentAudioDriver();
   log::Info("AUDIO: device open ({}, {} Hz, {} mixer channels)", driver ? driver : "?", freq, d.channels);
+  // A run without the framework's teardown still closes the mixer at exit. The clip cache is
+  // made first, so it is destroyed after this handler runs, not before.
+  (void)AudioClip::CachedCount();
   std::atexit([] { AudioDevice::Close(); });
   return true;
 }

@@ -43,7 +43,7 @@ class Http {
   static constexpr size_t kMaxBody = 16u << 20;
 };
 
-// For routines: co_await engine::Until([c] { return c->done; }) after Start().
+// For routines, after Start(): auto wait = engine::Until([c] { return c->done; }); co_await wait;
 struct HttpCall {
   bool done = false;
   HttpResponse response;

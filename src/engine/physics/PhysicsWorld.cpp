@@ -64,12 +64,27 @@ struct Filter : btOverlapFilterCallback {
   }
 };
 
+struct DynamicsWorld final : btDiscreteDynamicsWorld {
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  // Removing a body frees its pairs' manifolds, but not the predictive ones of continuous
+  // collision, which Bullet keeps until the next step: they would still point at the body
+  // once it is freed.
+  void ReleasePredictiveContactsOf(const btCollisionObject* body) {
+    for (int i = m_predictiveManifolds.size() - 1; i >= 0; --i) {
+      btPersistentManifold* m = m_predictiveManifolds[i];
+      if (m->getBody0() != body && m->getBody1() != body) continue;
+      m_predictiveManifolds.removeAtIndex(i);
+      m_dispatcher1->releaseManifold(m);
+    }
+  }
+};
+
 struct State {
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<DynamicsWorld> world;
   Filter filter;
   // Insertion-ordered maps keep stepping and contact order the same from run to run.
   std::map<uint64_t, std::unique_ptr<Entry>> bodies;   // by Rigidbody id
@@ -99,14 +114,15 @@ State& S() {
   return s;
 }
 
-btDiscreteDynamicsWorld& W() {
+// The Bullet world, made on first use together with the frame hooks that step it.
+DynamicsWorld& BulletWorld() {
   State& s = S();
   if (!s.world) {
     s.config = std::make_unique<btDefaultCollisionConfiguration>();
     s.dispatcher = std::make_unique<btCollisionDispatcher>(s.config.get());
     s.broadphase = std::make_unique<btDbvtBroadphase>();
     s.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    s.world = std::make_unique<btDiscreteDynamicsWorld>(s.dispatcher.get(), s.broadphase.get(), s.solver.get(),
+    s.world = std::make_unique<DynamicsWorld>(s.dispatcher.get(), s.broadphase.get(), s.solver.get(),
                                                         s.config.get());
     s.world->getPairCache()->setOverlapFilterCallback(&s.filter);
     s.world->setGravity(ToBt(s.gravity));
@@ -179,7 +195,7 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c) {
 // Bullet leaves sleeping neighbours where they are when a body goes; wake them so a heap
 // does not hang in the air around a gap.
 void WakeTouching(const btCollisionObject* body) {
-  btDispatcher* d = W().getDispatcher();
+  btDispatcher* d = BulletWorld().getDispatcher();
   for (int i = 0, n = d->getNumManifolds(); i < n; ++i) {
     btPersistentManifold* m = d->getManifoldByIndexInternal(i);
     if (m->getNumContacts() == 0) continue;
@@ -191,14 +207,15 @@ void WakeTouching(const btCollisionObject* body) {
 void RemoveFromWorld(Entry& e) {
   if (!e.body || !e.body->isInWorld()) return;
   WakeTouching(e.body.get());
-  W().removeRigidBody(e.body.get());
+  BulletWorld().removeRigidBody(e.body.get());
+  BulletWorld().ReleasePredictiveContactsOf(e.body.get());
 }
 
 void AddToWorld(Entry& e) {
   State& s = S();
   e.layer = LayerOf(e.go.Get());
   e.matrixVersion = s.matrixVersion;
-  W().addRigidBody(e.body.get(), int(1u << e.layer), int(s.matrix[e.layer]));
+  BulletWorld().addRigidBody(e.body.get(), int(1u << e.layer), int(s.matrix[e.layer]));
 }
 
 void SetupBodyFlags(Entry& e, Rigidbody& rb) {
@@ -388,7 +405,7 @@ void RebuildBody(ObjectId id) {
 void ProcessDirty() {
   State& s = S();
   if (s.dirtyColliders.empty() && s.dirtyBodies.empty()) return;
-  W();
+  BulletWorld();
   auto cols = std::move(s.dirtyColliders);
   s.dirtyColliders.clear();
   std::unordered_set<uint64_t> seen;
@@ -465,7 +482,7 @@ void SyncEntry(Entry& e, bool isBody) {
   if (moved || scaled) {
     e.lastPos = pos;
     e.lastRot = rot;
-    if (!e.Dynamic() || scaled) W().updateSingleAabb(e.body.get());
+    if (!e.Dynamic() || scaled) BulletWorld().updateSingleAabb(e.body.get());
   }
 }
 
@@ -611,12 +628,12 @@ void Deliver(GameObject* target, const Collision& c, bool trigger) {
 bool Entry::Dynamic() const { return isBody && dynamic; }
 
 void MarkCollider(Collider* c) {
-  W();
+  BulletWorld();
   S().dirtyColliders.push_back(c->Id());
 }
 
 void MarkBody(Rigidbody* rb) {
-  W();
+  BulletWorld();
   State& s = S();
   s.dirtyBodies.push_back(rb->Id());
   // Colliders below it join it, or turn static once it is gone.
@@ -653,7 +670,7 @@ void ApplyBodyFlags(Rigidbody* rb) {
 float StepDt() { return S().stepDt; }
 
 btDiscreteDynamicsWorld& QueryWorld() {
-  W();
+  BulletWorld();
   Physics::SyncTransforms();
   return *S().world;
 }
@@ -667,7 +684,7 @@ glm::vec3 Physics::gravity() { return S().gravity; }
 void Physics::SetGravity(const glm::vec3& g) {
   State& s = S();
   s.gravity = g;
-  W().setGravity(ToBt(g));
+  BulletWorld().setGravity(ToBt(g));
   // Bullet only updates awake bodies; sleeping ones must fall the new way when they wake.
   for (auto& [id, e] : s.bodies)
     if (Rigidbody* rb = e->rb.Get(); rb && rb->useGravity && !rb->isKinematic) e->body->setGravity(ToBt(g));
@@ -705,7 +722,7 @@ void Physics::Step(float dt) {
   using clock = std::chrono::steady_clock;
   State& s = S();
   auto t0 = clock::now();
-  W();
+  BulletWorld();
   s.stepDt = dt;
   SyncTransforms();
   DampRestingBodies(dt);

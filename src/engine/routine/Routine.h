@@ -4,10 +4,11 @@
 //   StartRoutine(Blink(image));
 // Waits: NextFrame(), EndOfFrame(), Seconds(t) (game time, scaled), RealSeconds(t),
 // Until(pred), WaitRoutine(handle). A coroutine lambda must not capture: pass arguments by value.
-// GCC 12 mishandles temporaries with destructors inside a co_await operand, so a condition that
-// captures anything is awaited through a named local:
+// GCC 12 destroys a temporary with a destructor inside a co_await operand twice (a captured
+// shared_ptr is released once too often), so Until is awaited through a named local only:
 //   auto wait = Until([call] { return call->done; });
 //   co_await wait;
+// `co_await Until(...)` does not compile.
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -82,9 +83,35 @@ inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame}; }
 inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame}; }
 inline WaitAwaiter Seconds(double t) { return {WaitKind::GameSeconds, t}; }
 inline WaitAwaiter RealSeconds(double t) { return {WaitKind::RealSeconds, t}; }
-inline WaitAwaiter Until(std::function<bool()> pred) {
-  return {WaitKind::Until, 0, new std::function<bool()>(std::move(pred))};
-}
+
+// What Until returns: owns the condition until the wait takes it over.
+class [[nodiscard]] UntilAwaiter {
+ public:
+  explicit UntilAwaiter(std::function<bool()> pred)
+      : wait_{WaitKind::Until, 0, new std::function<bool()>(std::move(pred))} {}
+  UntilAwaiter(UntilAwaiter&& o) noexcept : wait_(o.wait_) { o.wait_.pred = nullptr; }
+  UntilAwaiter& operator=(UntilAwaiter&&) = delete;
+  ~UntilAwaiter() { delete wait_.pred; }
+
+  // The wait takes the condition over (GCC keeps a copy of what this returns, even a
+  // reference, so ownership moves here and await_suspend frees it).
+  WaitAwaiter operator co_await() & noexcept { return Release(); }
+  // A temporary would be destroyed twice across the suspension; name it first.
+  void operator co_await() && = delete;
+  // For `WaitAwaiter wait = Until(...)` and for waits built inside a function.
+  operator WaitAwaiter() && noexcept { return Release(); }
+
+ private:
+  WaitAwaiter Release() noexcept {
+    WaitAwaiter w = wait_;
+    wait_.pred = nullptr;
+    return w;
+  }
+  WaitAwaiter wait_;
+};
+
+inline UntilAwaiter Until(std::function<bool()> pred) { return UntilAwaiter(std::move(pred)); }
+// The condition is made in here, not in the caller's co_await operand: safe as a temporary.
 inline WaitAwaiter WaitRoutine(RoutineHandle h) {
   return Until([h] { return !h.IsRunning(); });
 }

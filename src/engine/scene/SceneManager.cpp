@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TemplateBuilder.h"
@@ -31,9 +32,15 @@ Scene* Activate(int index, const std::shared_ptr<const json>& j) {
   Scene* scene = World::AddScene(std::make_unique<Scene>(name, index));
   World::SetActiveScene(scene);
   std::string src = index < static_cast<int>(g_build.size()) ? g_build[index] : "?";
+  bool built = false;
   if (!j) log::Error("TEMPLATE: scene {} ({}) is missing or damaged; loaded empty", index, src);
-  else TemplateBuilder::BuildScene(*j, *scene, src);
+  else built = TemplateBuilder::BuildScene(*j, *scene, src);
   log::Info("SCENE: loaded {} \"{}\"", index, name);
+  // A headless run (tests, the bot, CI) must not play on in a scene that is not there.
+  if (!built && App::IsRunning() && App::IsHeadless()) {
+    log::Error("SCENE: scene {} ({}) could not be built; exiting", index, src);
+    App::Quit(3);
+  }
   return scene;
 }
 }  // namespace

@@ -18,7 +18,7 @@ struct WorldState {
   int wakeSuspended = 0;
   std::vector<Handle<Component>> scratch;
 };
-WorldState& W() {
+WorldState& TheWorld() {
   static WorldState w;
   return w;
 }
@@ -31,6 +31,29 @@ void Collect(GameObject* g, std::vector<Handle<Component>>& out) {
 }
 
 }  // namespace
+
+void World::CollectActive(std::vector<Handle<Component>>& out) {
+  out.clear();
+  for (Scene* s : AllScenes())
+    for (auto& r : s->roots_) Collect(r.get(), out);
+}
+
+// The frame walks: over the components live when the walk began, in tree order, each called
+// if, when its turn comes, it is still there, enabled, not being destroyed and (unless told
+// otherwise) started.
+const std::vector<Handle<Component>>& World::CollectFrame() {
+  auto& list = TheWorld().scratch;  // reused: no walk allocates once warm
+  CollectActive(list);
+  return list;
+}
+
+template <class Call>
+void World::Walk(const std::vector<Handle<Component>>& list, Call call, bool startedOnly) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i].Get();
+    if (c && (c->started_ || !startedOnly) && !c->destroyPending_ && c->IsActiveAndEnabled()) call(c);
+  }
+}
 
 void World::MarkPending(GameObject* g) {
   g->destroyPending_ = true;
@@ -65,10 +88,10 @@ void World::RetireSubtree(GameObject* root) {
   }
 }
 
-Scene& World::DontDestroyScene() { return *W().ddol; }
+Scene& World::DontDestroyScene() { return *TheWorld().ddol; }
 
 Scene* World::ActiveScene() {
-  auto& w = W();
+  auto& w = TheWorld();
   if (!w.active) {
     if (w.loaded.empty()) w.loaded.push_back(std::make_unique<Scene>("Untitled", -1));
     w.active = w.loaded.front().get();
@@ -76,25 +99,25 @@ Scene* World::ActiveScene() {
   return w.active;
 }
 
-void World::SetActiveScene(Scene* s) { W().active = s; }
+void World::SetActiveScene(Scene* s) { TheWorld().active = s; }
 
-const std::vector<std::unique_ptr<Scene>>& World::LoadedScenes() { return W().loaded; }
+const std::vector<std::unique_ptr<Scene>>& World::LoadedScenes() { return TheWorld().loaded; }
 
 std::vector<Scene*> World::AllScenes() {
   std::vector<Scene*> out;
-  for (auto& s : W().loaded) out.push_back(s.get());
-  out.push_back(W().ddol.get());
+  for (auto& s : TheWorld().loaded) out.push_back(s.get());
+  out.push_back(TheWorld().ddol.get());
   return out;
 }
 
 Scene* World::AddScene(std::unique_ptr<Scene> s) {
   Scene* raw = s.get();
-  W().loaded.push_back(std::move(s));
+  TheWorld().loaded.push_back(std::move(s));
   return raw;
 }
 
 void World::UnloadScene(Scene* s) {
-  auto& w = W();
+  auto& w = TheWorld();
   if (!s || s == w.ddol.get()) return;
   s->loaded_ = false;
   // Retire every root first, so OnDestroy hooks still see their whole scene.
@@ -113,7 +136,7 @@ void World::UnloadScene(Scene* s) {
 }
 
 void World::Reset() {
-  auto& w = W();
+  auto& w = TheWorld();
   while (!w.loaded.empty()) UnloadScene(w.loaded.back().get());
   std::vector<Handle<GameObject>> roots;
   for (auto& r : w.ddol->roots_) roots.emplace_back(r.get());
@@ -130,61 +153,38 @@ void World::Reset() {
 
 std::vector<Handle<Component>> World::ActiveComponents() {
   std::vector<Handle<Component>> out;
-  for (Scene* s : AllScenes())
-    for (auto& r : s->roots_) Collect(r.get(), out);
+  CollectActive(out);
   return out;
 }
 
 void World::Update() {
-  auto& list = W().scratch;
-  list.clear();
-  for (Scene* s : AllScenes())
-    for (auto& r : s->roots_) Collect(r.get(), list);
+  const auto& list = CollectFrame();
   // Start runs before the first Update of a component, for all of them first.
-  for (size_t i = 0; i < list.size(); ++i) {
-    Component* c = list[i].Get();
-    if (c && !c->started_ && !c->destroyPending_ && c->IsActiveAndEnabled()) {
-      c->started_ = true;
-      c->Start();
-    }
-  }
-  for (size_t i = 0; i < list.size(); ++i) {
-    Component* c = list[i].Get();
-    if (c && c->started_ && !c->destroyPending_ && c->IsActiveAndEnabled()) c->Update();
-  }
+  Walk(list, [](Component* c) {
+    if (c->started_) return;
+    c->started_ = true;
+    c->Start();
+  }, false);
+  Walk(list, [](Component* c) { c->Update(); });
 }
 
 void World::LateUpdate() {
-  auto& list = W().scratch;
-  list.clear();
-  for (Scene* s : AllScenes())
-    for (auto& r : s->roots_) Collect(r.get(), list);
-  for (size_t i = 0; i < list.size(); ++i) {
-    Component* c = list[i].Get();
-    if (c && c->started_ && !c->destroyPending_ && c->IsActiveAndEnabled()) c->LateUpdate();
-  }
+  Walk(CollectFrame(), [](Component* c) { c->LateUpdate(); });
 }
 
 void World::FixedUpdate() {
-  auto& list = W().scratch;
-  list.clear();
-  for (Scene* s : AllScenes())
-    for (auto& r : s->roots_) Collect(r.get(), list);
-  for (size_t i = 0; i < list.size(); ++i) {
-    Component* c = list[i].Get();
-    if (c && c->started_ && !c->destroyPending_ && c->IsActiveAndEnabled()) c->FixedUpdate();
-  }
+  Walk(CollectFrame(), [](Component* c) { c->FixedUpdate(); });
 }
 
 void World::QueueDestroy(Object* o) {
   if (!o || o->destroyPending_) return;
   if (auto* g = dynamic_cast<GameObject*>(o)) MarkPending(g);
   else o->destroyPending_ = true;
-  W().destroyQueue.push_back(o->Id());
+  TheWorld().destroyQueue.push_back(o->Id());
 }
 
 void World::FlushDestroyed() {
-  auto& q = W().destroyQueue;
+  auto& q = TheWorld().destroyQueue;
   // Hooks may queue more; each id is looked up again.
   while (!q.empty()) {
     std::vector<ObjectId> batch;
@@ -198,9 +198,9 @@ void World::FlushDestroyed() {
   }
 }
 
-bool World::DestroyQueued() { return !W().destroyQueue.empty(); }
+bool World::DestroyQueued() { return !TheWorld().destroyQueue.empty(); }
 
-int& World::WakeSuspended() { return W().wakeSuspended; }
+int& World::WakeSuspended() { return TheWorld().wakeSuspended; }
 
 void World::Wake(Component* c) {
   Handle<Component> h(c);

@@ -42,6 +42,11 @@ class World {
   static void DestroyNow(Component* c);
 
  private:
+  // Every active and enabled component of every scene, in tree order.
+  static void CollectActive(std::vector<Handle<Component>>& out);
+  static const std::vector<Handle<Component>>& CollectFrame();
+  template <class Call>
+  static void Walk(const std::vector<Handle<Component>>& list, Call call, bool startedOnly = true);
   static void MarkPending(GameObject* g);
   static void RetireSubtree(GameObject* root);
 };
