@@ -240,30 +240,30 @@ void PlayView::OpenStarTournament() {
       std::make_shared<StarTournamentClaimViewContext>(Global::IsSeasonEnd() && !Global::IsGetStarTournament()));
 }
 
-void PlayView::OpenTeamTournament() {
-  Click();
+// The team buttons' gates: no team leads to the team page, no network to the server-error
+// dialog; true when the button may open its dialog.
+bool PlayView::PassTeamGates() {
   if (!Global::IsJoinTeam()) {
     if (HomeWindow* w = HomeWindow::Instance()) w->GotoJoinTeam();
-    return;
+    return false;
   }
   if (!Global::IsNetConnect()) {
     ContextManager::Instance().Push(std::make_shared<ServerErrorViewContext>());
-    return;
+    return false;
   }
+  return true;
+}
+
+void PlayView::OpenTeamTournament() {
+  Click();
+  if (!PassTeamGates()) return;
   ContextManager::Instance().Push(
       std::make_shared<TeamTournamentViewContext>(Global::IsSeasonEnd() && !Global::IsGetTeamTournament()));
 }
 
 void PlayView::OpenTeamChest() {
   Click();
-  if (!Global::IsJoinTeam()) {
-    if (HomeWindow* w = HomeWindow::Instance()) w->GotoJoinTeam();
-    return;
-  }
-  if (!Global::IsNetConnect()) {
-    ContextManager::Instance().Push(std::make_shared<ServerErrorViewContext>());
-    return;
-  }
+  if (!PassTeamGates()) return;
   ContextManager::Instance().Push(std::make_shared<TeamChestViewContext>(Global::IsGetTeamChest()));
 }
 

@@ -45,6 +45,7 @@ class PlayView : public PageView {
   static int StarGoal();
 
  private:
+  bool PassTeamGates();
   static engine::Routine CountStars(engine::Handle<PlayView> self, int from, int to, int goal);
   bool flyingStars_ = false;
 };
