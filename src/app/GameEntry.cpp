@@ -14,6 +14,9 @@ void AddGameFlags(CLI::App& cli, GameEntryOptions& o) {
   cli.add_flag("--gallery", o.gallery, "Open the UI gallery: every dialog template in turn");
   cli.add_option("--play-level", o.playLevel, "Boot, then enter level N directly without spending a life");
   cli.add_flag("--autoplay", o.autoplay, "Let the bot play levels through touch input");
+  cli.add_option("--levels", o.levels,
+                 "With --autoplay: walk the dialogs after each level until K levels are won, then go home and exit 0")
+      ->check(CLI::Range(1, 100000));
 }
 
 int StartGame(const GameEntryOptions& opts) {

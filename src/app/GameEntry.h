@@ -6,6 +6,7 @@ struct GameEntryOptions {
   bool gallery = false;   // --gallery: the UI gallery scene
   int playLevel = 0;      // --play-level N: straight into level N (no life spent)
   bool autoplay = false;  // --autoplay: the bot plays levels through touch input
+  int levels = 0;         // --levels K: with --autoplay, K levels won through the dialogs, then home
 };
 
 void AddGameFlags(CLI::App& cli, GameEntryOptions& opts);
