@@ -74,6 +74,7 @@ void LevelClearView::VisitFields(engine::FieldVisitor& v) {
 }
 
 void LevelClearView::OnEnter(const ContextPtr& context) {
+  dialogs::FitPanel(this);
   BounceInOutView::OnEnter(context);
   dialogs::Wire(nextBtn.Get(), this, &LevelClearView::GoNext);
   dialogs::Wire(homeBtn.Get(), this, &LevelClearView::GoHome);
@@ -131,6 +132,7 @@ void PointFullView::VisitFields(engine::FieldVisitor& v) {
 }
 
 void PointFullView::OnEnter(const ContextPtr& context) {
+  dialogs::FitPanel(this);
   BounceInOutView::OnEnter(context);
   auto [start, end] = TakePoints();
   engine::Handle<PointFullView> self(this);
@@ -218,7 +220,7 @@ void Pack::Place() {
   float worldPerPixel = cam->orthographic ? 2 * cam->orthographicSize / float(std::max(1, cam->pixelHeight()))
                                           : 2 * depth * std::tan(glm::radians(cam->fieldOfView) / 2) /
                                                 float(std::max(1, cam->pixelHeight()));
-  float size = std::min(r.width, r.height) * worldPerPixel * 0.75f;
+  float size = std::min(r.width, r.height) * worldPerPixel * 0.9f;
   d->transform().SetPosition(at);
   d->transform().localScale = glm::vec3(size * scale_);
   glm::quat base = isTurn_ ? engine::EulerToQuat({-90, 0, 0}) : glm::quat(1, 0, 0, 0);
@@ -249,6 +251,7 @@ void OpenPackView::VisitFields(engine::FieldVisitor& v) {
 }
 
 void OpenPackView::OnEnter(const ContextPtr& context) {
+  dialogs::FitPanel(this);
   BounceInOutView::OnEnter(context);
   dialogs::Wire(OkBtn.Get(), this, &OpenPackView::Sure);
   auto c = std::dynamic_pointer_cast<OpenPackViewContext>(context);
@@ -263,7 +266,8 @@ void OpenPackView::OnEnter(const ContextPtr& context) {
     if (engine::GameObject* m = Mask())
       if (auto* img = m->GetComponent<engine::Image>()) img->SetHole(w);
     if (engine::GameObject* bg = bounceRootTransform.Get())
-      if (auto* img = bg->GetComponent<engine::Image>()) img->SetHole(w);
+      if (engine::GameObject* fill = bg->FindChild("fill"))
+        if (auto* img = fill->GetComponent<engine::Image>()) img->SetHole(w);
   }
   std::vector<int> ids = dialogs::NextPack();
   // Only a real pack (from a full collection) unlocks: a gallery or stray push just shows it.
@@ -282,7 +286,44 @@ void OpenPackView::OnEnter(const ContextPtr& context) {
   }
 }
 
+namespace {
+// The world rectangle in front of the camera that covers a screen rectangle at depth.
+bool WorldBox(const engine::Rect& r, float depth, glm::vec3& centre, glm::vec2& size, engine::Camera*& cam) {
+  cam = engine::Camera::main();
+  if (!cam) return false;
+  glm::vec3 a = cam->ScreenToWorldPoint({r.x, r.y, depth});
+  glm::vec3 b = cam->ScreenToWorldPoint({r.x + r.width, r.y + r.height, depth});
+  centre = (a + b) * 0.5f;
+  size = {glm::length(cam->right() * glm::dot(b - a, cam->right())), glm::length(cam->up() * glm::dot(b - a, cam->up()))};
+  return true;
+}
+}  // namespace
+
+void OpenPackView::Update() {
+  engine::GameObject* w = window.Get();
+  auto* rt = w ? w->GetComponent<engine::RectTransform>() : nullptr;
+  glm::vec3 centre;
+  glm::vec2 size;
+  engine::Camera* cam = nullptr;
+  if (!rt || !WorldBox(rt->ScreenRect(), 0, centre, size, cam)) return;
+  float depth = cam->nearClipPlane + 5.0f;
+  WorldBox(rt->ScreenRect(), depth, centre, size, cam);
+  if (!backdrop_.IsAlive()) {
+    auto* go = engine::GameObject::Create("PackBackdrop");
+    auto* mr = go->AddComponent<engine::MeshRenderer>();
+    mr->SetModel("cube");
+    mr->color = {0.99f, 0.95f, 0.88f, 1};
+    mr->specular = 0;
+    backdrop_ = go;
+  }
+  engine::GameObject* b = backdrop_.Get();
+  b->transform().SetPosition(centre);
+  b->transform().SetRotation(glm::quatLookAt(-cam->forward(), cam->up()));
+  b->transform().localScale = glm::vec3(size.x * 1.05f, size.y * 1.05f, 0.05f);
+}
+
 void OpenPackView::OnExit(const ContextPtr& context) {
+  if (engine::GameObject* b = backdrop_.Get()) engine::Destroy(b);
   for (auto& s : packItems)
     if (engine::GameObject* slot = s.Get())
       if (Pack* p = slot->GetComponent<Pack>(); p && p->Display()) engine::Destroy(p->Display());

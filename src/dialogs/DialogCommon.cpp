@@ -1,6 +1,9 @@
 #include "dialogs/DialogCommon.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
 #include "frame/Transition.h"
 #include "frame/VERodoFramework.h"
 #include "home/state/Global.h"
@@ -8,6 +11,7 @@
 #include "services/AudioManager.h"
 #include "services/LTLocalization.h"
 #include "services/PluginManager.h"
+#include "ui/BounceInOutView.h"
 
 DialogHooks& Hooks4Dialogs() {
   static DialogHooks hooks;
@@ -60,6 +64,26 @@ engine::Component* RootHost() {
     host = go->AddComponent<DialogRoutineHost>();
   }
   return host.Get();
+}
+
+void FitPanel(BounceInOutView* view) {
+  constexpr float kMarginX = 120, kMarginY = 120;  // room for the corner close buttons
+  engine::GameObject* panel = view->bounceRootTransform.Get();
+  auto* rootRt = view->gameObject()->GetComponent<engine::RectTransform>();
+  auto* panelRt = panel ? panel->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rootRt || !panelRt) return;
+  glm::vec2 canvas = rootRt->ParentSize();
+  glm::vec2 need = panelRt->sizeDelta + glm::vec2(kMarginX, kMarginY);
+  float s = std::min({1.0f, canvas.x / std::max(1.0f, need.x), canvas.y / std::max(1.0f, need.y)});
+  rootRt->anchorMin = {0, 0};
+  rootRt->anchorMax = {1, 1};
+  rootRt->pivot = {0.5f, 0.5f};
+  rootRt->anchoredPosition = {0, 0};
+  rootRt->sizeDelta = canvas * (1.0f / s - 1.0f);
+  rootRt->Apply();
+  view->gameObject()->transform().localScale = glm::vec3(s, s, 1);
+  panelRt->Apply();
+  view->startWorldPosition = panel->transform().position();
 }
 
 void SetShown(engine::GameObject* g, bool on) {

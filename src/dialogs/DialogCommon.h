@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
+class BounceInOutView;
 class GameSceneManager;
 class Profile;
 
@@ -48,6 +49,10 @@ void Wire(engine::Button* b, V* view, void (V::*fn)()) {
 
 // The framework root (a surviving stand-in without one): routines that outlive a dialog.
 engine::Component* RootHost();
+
+// Shrinks the dialog to fit a narrow or short screen (the backdrop still covers it all) and
+// makes the panel pop in where it stands.
+void FitPanel(BounceInOutView* view);
 
 void SetShown(engine::GameObject* g, bool on);
 void SetText(engine::Text* t, const std::string& s);

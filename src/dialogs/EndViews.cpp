@@ -48,6 +48,7 @@ void FailView::VisitFields(engine::FieldVisitor& v) {
 }
 
 void FailView::OnEnter(const ContextPtr& context) {
+  dialogs::FitPanel(this);
   BounceInOutView::OnEnter(context);
   Wire(replayBtn.Get(), this, &FailView::ReplayGame);
   Wire(homeBtn.Get(), this, &FailView::GoHome);
@@ -77,6 +78,7 @@ void ZantingView::VisitFields(engine::FieldVisitor& v) {
 }
 
 void ZantingView::OnEnter(const ContextPtr& context) {
+  dialogs::FitPanel(this);
   BounceInOutView::OnEnter(context);
   Wire(closeBtn.Get(), this, &ZantingView::Close);
   Wire(replayBtn.Get(), this, &ZantingView::ReplayGame);
@@ -122,6 +124,7 @@ void TimeIsUpView::VisitFields(engine::FieldVisitor& v) {
 }
 
 void TimeIsUpView::OnEnter(const ContextPtr& context) {
+  dialogs::FitPanel(this);
   BounceInOutView::OnEnter(context);
   Wire(closeBtn.Get(), this, &TimeIsUpView::Close);
   Wire(reviveBtn.Get(), this, &TimeIsUpView::Revive);

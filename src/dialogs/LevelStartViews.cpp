@@ -31,6 +31,7 @@ void DengjiView::VisitFields(engine::FieldVisitor& v) {
 }
 
 void DengjiView::OnEnter(const ContextPtr& context) {
+  dialogs::FitPanel(this);
   BounceInOutView::OnEnter(context);
   playCallback = [] { dialogs::LaunchLevel(); };
   Wire(closeBtn.Get(), this, &DengjiView::Close);
@@ -129,6 +130,7 @@ void BoosterSupplyView::VisitFields(engine::FieldVisitor& v) {
 }
 
 void BoosterSupplyView::OnEnter(const ContextPtr& context) {
+  dialogs::FitPanel(this);
   BounceInOutView::OnEnter(context);
   Wire(closeBtn.Get(), this, &BoosterSupplyView::Close);
   Wire(buyBtn.Get(), this, &BoosterSupplyView::Buy);

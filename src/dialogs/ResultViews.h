@@ -109,10 +109,12 @@ class OpenPackView : public BounceInOutView {
   void OnEnter(const ContextPtr& context) override;
   void OnExit(const ContextPtr& context) override;
   void Sure();
+  void Update() override;
   const std::vector<int>& Unlocked() const { return unlocked_; }
 
  private:
   std::vector<int> unlocked_;
+  engine::Handle<engine::GameObject> backdrop_;  // hides the level's field behind the window
 };
 
 class FailView : public BounceInOutView {

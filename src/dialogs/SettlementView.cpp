@@ -42,6 +42,7 @@ void SettlementView::VisitFields(engine::FieldVisitor& v) {
 }
 
 void SettlementView::OnEnter(const ContextPtr& context) {
+  dialogs::FitPanel(this);
   BounceInOutView::OnEnter(context);
   dialogs::Wire(claimBtn.Get(), this, &SettlementView::Claim);
   if (engine::Button* b = triClaimBtn.Get()) {
