@@ -6,6 +6,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
 #include "frame/ZQEventManager.h"
 #include "home/state/Global.h"
@@ -213,8 +214,12 @@ void TimeIsUpView::GetCoin() {
   glm::vec3 base(0);
   engine::GameObject* canvas = UIManager::Instance().Canvas();
   GameController* gc = GameController::Instance();
-  if (canvas && gc && gc->magent.Get()) {
-    glm::vec2 s = field::WorldToScreen(gc->magent.Get()->transform().position());
+  if (canvas) {
+    // From the field's magnet point; where this layout puts it off screen, from the button.
+    glm::vec2 s(-1);
+    if (gc && gc->magent.Get()) s = field::WorldToScreen(gc->magent.Get()->transform().position());
+    bool onScreen = s.x >= 0 && s.y >= 0 && s.x <= engine::Screen::width() && s.y <= engine::Screen::height();
+    if (!onScreen && getCoinBtn.Get()) s = glm::vec2(getCoinBtn.Get()->transform().position());
     base = canvas->transform().InverseTransformPoint(glm::vec3(s, 0));
     base.z = 0;
   }

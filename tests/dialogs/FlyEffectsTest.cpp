@@ -98,3 +98,4 @@ TEST_F(DialogTest, ASceneChangeEndsACoinFlightQuietly) {
   EXPECT_EQ(called, 0);
   EXPECT_EQ(FlyCoinController::Instance().ActiveFlights(), 0);
 }
+
