@@ -34,7 +34,9 @@ void ShowPercent(engine::Text* t, engine::Image* bar, int value) {
 
 // The bar fills from start to end (at most 100) over 1.5 s of frame time; done runs at the end.
 engine::Routine Progress(engine::Handle<engine::Text> txt, engine::Handle<engine::Image> bar, int start, int end,
-                         std::function<void()> done) {
+                         std::function<void()> onDone) {
+  // Owned by a local: this compiler may destroy a routine's parameters twice (harmless once moved from).
+  std::function<void()> done = std::move(onDone);
   end = std::min(end, 100);
   if (engine::Image* b = bar.Get()) b->fillAmount = start / 100.0f;
   co_await engine::NextFrame();
@@ -58,6 +60,17 @@ std::pair<int, int> TakePoints() {
 }
 
 bool IsTop(const ContextPtr& c) { return c && ContextManager::Instance().PeekOrNull() == c; }
+
+engine::Routine SureWhenOnTop(engine::Handle<PointFullView> s, ContextPtr ctx) {
+  // Owned by a local: this compiler may destroy a routine's parameters twice (harmless once moved from).
+  ContextPtr c = std::move(ctx);
+  co_await engine::NextFrame();
+  // Sure pops the top dialog: wait until that is this one (a rating prompt may cover it).
+  // Polled, not awaited through a predicate: a capturing temporary in a co_await expression is
+  // destroyed twice by this compiler.
+  while (s.IsAlive() && !IsTop(c)) co_await engine::NextFrame();
+  if (PointFullView* v = s.Get()) v->Sure();
+}
 }  // namespace
 
 // ---- Level clear ----
@@ -140,14 +153,7 @@ void PointFullView::OnEnter(const ContextPtr& context) {
   // On the framework root: the fill goes on while the dialog is hidden under another one.
   // The points are cleared by the pack once its types are saved, not here.
   auto done = [self, ctx] {
-    engine::Component* host = dialogs::RootHost();
-    auto finish = [](engine::Handle<PointFullView> s, ContextPtr c) -> engine::Routine {
-      co_await engine::NextFrame();
-      // Sure pops the top dialog: wait until that is this one (a rating prompt may cover it).
-      co_await engine::Until([s, c] { return !s.IsAlive() || IsTop(c); });
-      if (PointFullView* v = s.Get()) v->Sure();
-    };
-    if (host) host->StartRoutine(finish(self, ctx));
+    if (engine::Component* host = dialogs::RootHost()) host->StartRoutine(SureWhenOnTop(self, ctx));
   };
   if (engine::Component* host = dialogs::RootHost())
     host->StartRoutine(Progress(engine::Handle<engine::Text>(energyTxt.Get()),

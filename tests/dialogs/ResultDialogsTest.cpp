@@ -337,3 +337,16 @@ TEST_F(DialogTest, TenCoinVideoPaysOnlyWhileUsesRemainAndFliesTheCoins) {
   v->GetCoin();
   EXPECT_EQ(P().Coin(), 50);
 }
+
+TEST_F(DialogTest, PackOpenedAndClosedAgainAndAgainStaysSound) {
+  BareUi();
+  for (int i = 0; i < 40; ++i) {
+    for (auto& t : GameData::Instance().itemTypeList)
+      if (t->id >= 16) t->SetUnlockValue(0);
+    Push<OpenPackViewContext>(8);
+    Frames(i % 3);
+    while (ContextManager::Instance().HaveActiveWindow()) ContextManager::Instance().Pop();
+    Frames(1);
+  }
+  EXPECT_FALSE(ContextManager::Instance().HaveActiveWindow());
+}
