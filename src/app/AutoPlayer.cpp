@@ -86,10 +86,11 @@ void AutoPlayer::Update() {
       }
       return;
     }
-    if (gsm && gsm->IsLevelOver() && counted_.Id() != engine::Handle<engine::Component>(gsm).Id()) {
+    // A level counts once, when won (a time-up may still be revived in the same scene).
+    if (gsm && gsm->IsWon() && counted_.Id() != engine::Handle<engine::Component>(gsm).Id()) {
       counted_ = engine::Handle<engine::Component>(gsm);
-      if (gsm->IsWon()) ++levelsWon;
-      engine::log::Info("AUTOPLAY: level {} ({} of {} won)", gsm->IsWon() ? "won" : "over", levelsWon, levelsToPlay);
+      ++levelsWon;
+      engine::log::Info("AUTOPLAY: level won ({} of {})", levelsWon, levelsToPlay);
     }
     WalkDialogs();
   }

@@ -6,6 +6,7 @@
 #include "dialogs/LevelFlow.h"
 #include "dialogs/ResultViews.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "home/state/Global.h"
 #include "match/GameSceneManager.h"
@@ -148,6 +149,7 @@ void SettlementView::TriClaim() {
   }
   if (GameSceneManager* g = dialogs::RunningLevel()) g->isfinishReward = true;
   ++adsCount;
+  engine::log::Info("DIALOGS: settlement video: {} stars x{}, {} extra", star, rate, Global::getStar);
   gameObject()->SetActive(true);
   StopAllRoutines();
   StartRoutine(CountUp(star, rate * star));
