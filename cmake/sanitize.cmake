@@ -4,6 +4,8 @@
 # the checked-in leak suppressions without any environment set.
 option(PAIRFALL_SANITIZERS "Executables carry the sanitizer run-time defaults (preset asan)" OFF)
 if(PAIRFALL_SANITIZERS)
+  # Tests that bound a whole process's run allow for the leak scan at its exit.
+  add_compile_definitions(PAIRFALL_SANITIZED=1)
   set(PAIRFALL_SANITIZER_DEFAULTS ${CMAKE_SOURCE_DIR}/cmake/sanitize/SanitizerDefaults.cpp)
   set_source_files_properties(${PAIRFALL_SANITIZER_DEFAULTS} PROPERTIES
     COMPILE_DEFINITIONS "PAIRFALL_LSAN_SUPPRESSIONS=\"${CMAKE_SOURCE_DIR}/cmake/sanitize/lsan.supp\"")

@@ -258,7 +258,12 @@ TEST(SignalTest, SigtermDuringALevelSavesAndExitsZeroWithinASecond) {
   double ms = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
   if (waited != 0) ::kill(pid, SIGKILL), ::waitpid(pid, &status, 0);
   ASSERT_EQ(waited, 0) << "still running 3 s after SIGTERM";
-  EXPECT_LT(ms, 1000.0);
+#ifdef PAIRFALL_SANITIZED
+  const double bound = 3000.0;  // the leak scan at exit comes on top of the game's own second
+#else
+  const double bound = 1000.0;
+#endif
+  EXPECT_LT(ms, bound);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_NE(OnDisk(err).find("APP: SIGTERM received; saving and quitting"), std::string::npos);

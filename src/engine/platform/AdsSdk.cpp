@@ -76,9 +76,11 @@ struct State {
   bool inPump = false;
 };
 
+// Lives for the whole process: services that static destructors tear down still remove their
+// listeners from it.
 State& S() {
-  static State s;
-  return s;
+  static State* s = new State;
+  return *s;
 }
 
 double ConfigDouble(const char* key, double def) {
