@@ -3,6 +3,7 @@
 #include "engine/app/App.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AdsSdk.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
@@ -11,6 +12,18 @@
 #include "match/GameController.h"
 #include "match/GameSceneManager.h"
 #include "match/MergeController.h"
+#include "app/GameEntry.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "data/Rows.h"
+#include "frame/SceneNavigation.h"
+#include "home/state/Global.h"
+#include "match/Booster.h"
+#include "services/PluginManager.h"
+#include "ui/ContextManager.h"
+#include "ui/UIManager.h"
 
 PAIRFALL_COMPONENT(AutoPlayer)
 
@@ -59,13 +72,34 @@ Item* AutoPlayer::ChooseItem() {
 }
 
 void AutoPlayer::Update() {
+  if (levelsToPlay == 0) levelsToPlay = CurrentGameOptions().levels;
   GameSceneManager* gsm = GameSceneManager::Instance();
   GameController* gc = GameController::Instance();
   MergeController* mc = MergeController::Instacne();
+  if (levelsToPlay > 0) {
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    if (levelsWon >= levelsToPlay && scene && scene->buildIndex() == VERodo::kHomeScene && !gsm) {
+      if (!reported_) {
+        reported_ = true;
+        levelEnded_ = true;
+        engine::log::Info("AUTOPLAY: {} levels won; home", levelsWon);
+        if (engine::App::IsHeadless()) engine::App::Quit(0);
+      }
+      return;
+    }
+    // A level counts once, when won (a time-up may still be revived in the same scene).
+    if (gsm && gsm->IsWon() && counted_.Id() != engine::Handle<engine::Component>(gsm).Id()) {
+      counted_ = engine::Handle<engine::Component>(gsm);
+      ++levelsWon;
+      engine::log::Info("AUTOPLAY: level won ({} of {})", levelsWon, levelsToPlay);
+    }
+    WalkDialogs();
+  }
   if (!gsm || !gc || !mc) return;
   if (gsm->IsLevelOver()) {
     if (phase_ == Phase::Drag || phase_ == Phase::Hold) engine::Input::FeedUp(kFinger, to_);
     phase_ = Phase::Choose;
+    if (levelsToPlay > 0) return;
     GameWindow* w = GameWindow::Instance();
     bool settled = !w || w->isSettlementOver || gsm->currTarget > 0;
     if (!reported_ && settled) {
@@ -122,4 +156,82 @@ void AutoPlayer::Update() {
       return;
     }
   }
+}
+
+namespace {
+constexpr int kTapPause = 40;  // frames between taps: the dialog pops in, tweens settle
+
+bool Usable(engine::GameObject* g) {
+  if (!g || !g->activeInHierarchy()) return false;
+  auto* b = g->GetComponent<engine::Button>();
+  return b && b->IsInteractable();
+}
+
+Booster* BadgeAt(engine::GameObject* root, const char* path) {
+  engine::GameObject* g = root->FindChild(path);
+  return g && g->activeInHierarchy() ? g->GetComponent<Booster>() : nullptr;
+}
+}  // namespace
+
+std::string AutoPlayer::DialogButton(const std::string& view, engine::GameObject* root) const {
+  auto usable = [root](const char* p) { return Usable(root->FindChild(p)); };
+  Profile* p = tables::ProfileRow();
+  if (view == "SettlementView") {
+    if (PluginManager::Instance().IsRewardedAdsReady() && usable("bg/triClaim")) return "bg/triClaim";
+    return usable("bg/claim") ? "bg/claim" : "";
+  }
+  if (view == "RateUsView") return "bg/close";
+  if (view == "OpenPackView") return "bg/ok";
+  if (view == "levelClearView") {
+    if (usable("bg/mustHome")) return "bg/mustHome";
+    return levelsWon >= levelsToPlay ? "bg/home" : "bg/next";
+  }
+  if (view == "dengjiView") {
+    // Boosters in stock are switched on, then play.
+    if (Booster* b = BadgeAt(root, "bg/slot1/booster1Btn"); b && b->count > 0 && !Global::usePioneerBooster1)
+      return "bg/slot1/booster1Btn";
+    if (Booster* b = BadgeAt(root, "bg/slot2/booster2Btn"); b && b->count > 0 && !Global::usePioneerBooster2)
+      return "bg/slot2/booster2Btn";
+    return "bg/play";
+  }
+  if (view == "TimeIsUpView") {
+    if (usable("bg/video")) return "bg/video";
+    return p && p->Coin() >= 100 ? "bg/revive" : "bg/close";
+  }
+  if (view == "FailView") return "bg/replay";
+  if (view == "zantingView") return "bg/resume";
+  if (view == "BoosterSupplyView") return "bg/close";
+  return "";  // waits: it closes itself (collection fill, ad wait screen)
+}
+
+bool AutoPlayer::TapButton(engine::GameObject* root, const std::string& path) {
+  engine::GameObject* g = root->FindChild(path);
+  auto* rt = g ? g->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rt || !Usable(g)) return false;
+  engine::Rect r = rt->ScreenRect();
+  tapAt_ = {r.x + r.width / 2, r.y + r.height / 2};
+  engine::Input::FeedDown(kFinger + 1, tapAt_);
+  tapDown_ = true;
+  engine::log::Info("AUTOPLAY: tap {}/{}", root->name(), path);
+  return true;
+}
+
+void AutoPlayer::WalkDialogs() {
+  if (tapDown_) {
+    engine::Input::FeedUp(kFinger + 1, tapAt_);
+    tapDown_ = false;
+    tapCooldown_ = kTapPause;
+    return;
+  }
+  ContextPtr top = ContextManager::Instance().PeekOrNull();
+  if (!top) {
+    tapCooldown_ = std::max(tapCooldown_, kTapPause / 2);
+    return;
+  }
+  if (--tapCooldown_ > 0) return;
+  if (engine::AdsSdk::IsFullScreenAdShowing()) return;  // the video or interstitial plays
+  engine::GameObject* root = UIManager::Instance().GetSingleUI(top->ViewType());
+  if (!root) return;
+  std::string path = DialogButton(root->name(), root);
+  if (path.empty() || !TapButton(root, path)) tapCooldown_ = 10;
 }

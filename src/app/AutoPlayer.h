@@ -1,8 +1,12 @@
 #pragma once
 // The autoplay bot (--autoplay): plays the level through the same touch input a player
 // uses. It finds an item it can see, touches it, drags it over the tray and lets go, then
-// does the same with its partner. Headless, it ends the run once the level is over.
+// does the same with its partner. Headless, it ends the run once the level is over; with
+// --levels K it walks the dialogs after each level by tapping their buttons (found by object
+// path) until K levels are won, then goes home and ends the run there.
 #include <glm/glm.hpp>
+
+#include <string>
 
 #include "engine/scene/Component.h"
 #include "match/Item.h"
@@ -13,6 +17,11 @@ class AutoPlayer : public engine::Component {
   bool quitWhenOver = true;  // headless runs end with the level (0 won, 1 lost)
   // Whether a bot has seen its level to the end in this run (the exit status needs it).
   static bool LevelEnded() { return levelEnded_; }
+  int levelsToPlay = 0;      // --levels K: walk the dialogs until K levels are won
+  int levelsWon = 0;
+
+  // The button the bot taps next on the top dialog (path below the view), "" to wait.
+  std::string DialogButton(const std::string& view, engine::GameObject* root) const;
 
   void Update() override;
 
@@ -22,6 +31,8 @@ class AutoPlayer : public engine::Component {
   static bool Touchable(Item* item);
 
  private:
+  void WalkDialogs();
+  bool TapButton(engine::GameObject* root, const std::string& path);
   enum class Phase { Choose, Drag, Hold, Release, Wait };
   Phase phase_ = Phase::Choose;
   engine::Handle<Item> target_;
@@ -32,4 +43,8 @@ class AutoPlayer : public engine::Component {
   int hidden_ = 0;
   bool reported_ = false;
   static inline bool levelEnded_ = false;
+  engine::Handle<engine::Component> counted_;  // the level whose result was counted
+  int tapCooldown_ = 0;
+  bool tapDown_ = false;
+  glm::vec2 tapAt_{0};
 };

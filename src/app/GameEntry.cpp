@@ -21,6 +21,9 @@ void AddGameFlags(CLI::App& cli, GameEntryOptions& o) {
   cli.add_flag("--autoplay", o.autoplay, "Let the bot play levels through touch input");
   cli.add_option("--page", o.page, "Open the home screen on page N (0 shop, 1 lives, 2 play, 3 team, 4 leaderboard)")
       ->check(CLI::Range(0, 4));
+  cli.add_option("--levels", o.levels,
+                 "With --autoplay: walk the dialogs after each level until K levels are won, then go home and exit 0")
+      ->check(CLI::Range(1, 100000));
 }
 
 int StartGame(const GameEntryOptions& opts) {

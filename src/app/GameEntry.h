@@ -7,6 +7,7 @@ struct GameEntryOptions {
   int playLevel = 0;      // --play-level N: straight into level N (no life spent)
   bool autoplay = false;  // --autoplay: the bot plays levels through touch input
   int page = 2;           // --page N: the home screen opens on page N (0 shop .. 4 leaderboard)
+  int levels = 0;         // --levels K: with --autoplay, K levels won through the dialogs, then home
 };
 
 void AddGameFlags(CLI::App& cli, GameEntryOptions& opts);

@@ -79,4 +79,8 @@ void WireGame() {
   h.teamStars = &SocialInfoSpawnUtils::GetTeamStar;
   h.fetchTable = &VERodo::NetManager::FetchTable;
   h.refreshPlayPage = &home::RefreshPlayPage;
+  h.playViewGetStar = &home::PlayViewGetStar;
+  h.refreshHomeCoins = [] {
+    if (HomeWindow* w = HomeWindow::Instance()) w->RefreshProperty();
+  };
 }

@@ -35,6 +35,10 @@ struct GameHooks {
   std::function<void(const std::string& url, FetchDone done)> fetchTable;
   // Refreshes the home screen's play page (season change, a tournament view closed).
   std::function<void()> refreshPlayPage;
+  // The home screen's star reward effect after coming home from a level (PlayView::GetStar).
+  std::function<void()> playViewGetStar;
+  // The home top bar's coin counter after a purchase made in a dialog over the home screen.
+  std::function<void()> refreshHomeCoins;
 
   // Every hook with its name, in declaration order (the wiring test walks them).
   template <class F>
@@ -47,6 +51,8 @@ struct GameHooks {
     f("teamStars", static_cast<bool>(teamStars));
     f("fetchTable", static_cast<bool>(fetchTable));
     f("refreshPlayPage", static_cast<bool>(refreshPlayPage));
+    f("playViewGetStar", static_cast<bool>(playViewGetStar));
+    f("refreshHomeCoins", static_cast<bool>(refreshHomeCoins));
   }
 };
 

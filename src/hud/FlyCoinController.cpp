@@ -116,12 +116,16 @@ engine::GameObject* TakeCoin(engine::GameObject* templateObject, engine::GameObj
   return c;
 }
 
-engine::Routine WaitThenFinish(std::shared_ptr<FlyCoinController::Flight> f, float seconds) {
+// The flight is moved into a local: this compiler may destroy a routine's parameters twice
+// (harmless once moved from).
+engine::Routine WaitThenFinish(std::shared_ptr<FlyCoinController::Flight> flight, float seconds) {
+  auto f = std::move(flight);
   co_await engine::Seconds(seconds);
   f->Finish(!f->SceneGone());
 }
 
-engine::Routine BurstAndPath(std::shared_ptr<FlyCoinController::Flight> f) {
+engine::Routine BurstAndPath(std::shared_ptr<FlyCoinController::Flight> flightIn) {
+  auto f = std::move(flightIn);
   // Burst: one coin after the other to a random point around the screen centre.
   engine::GameObject* canvas = f->canvas.Get();
   glm::vec3 centre = canvas ? canvas->transform().position() : glm::vec3(0);

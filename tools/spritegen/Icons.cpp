@@ -305,6 +305,23 @@ void AddIcons(std::vector<SpriteJob>& j) {
   j.push_back(RoundSymbol("info", 0x3EA6F2, [](Canvas& c) {
     c.Fill([](glm::vec2 p) { return std::min(Circle(p, {64, 40}, 8), RoundRect(p, {64, 76}, {7, 20}, 3)); }, Hex(0xFFFFFF));
   }));
+  // The settlement's multiplier track: seven zones of 100 px (x2 x3 x4 x5 x4 x3 x2).
+  j.push_back({"rate_meter", 700, 80, [](Canvas& c) {
+                 const unsigned zone[7] = {0x8B63E6, 0x3EA6F2, 0x4CC35A, 0xFFC233, 0x4CC35A, 0x3EA6F2, 0x8B63E6};
+                 for (int k = 0; k < 7; ++k) {
+                   float x0 = 100.0f * k, x1 = x0 + 100.0f;
+                   glm::vec4 base = Hex(zone[k]);
+                   c.Candy([x0, x1](glm::vec2 p) { return RoundRect(p, {(x0 + x1) / 2, 40}, {50, 34}, 6); },
+                           Lighter(base, 0.2f), base, Darker(base, 0.3f), 3, 6, 74);
+                 }
+               }});
+  j.push_back({"needle", 56, 150, [](Canvas& c) {
+                 std::vector<glm::vec2> tri = {{28, 146}, {8, 40}, {48, 40}};
+                 auto s = [tri](glm::vec2 p) { return std::min(Polygon(p, tri), Circle(p, {28, 28}, 22)); };
+                 c.Shadow(s, {0, 3}, 4, 0.35f);
+                 c.Candy(s, Hex(0xFF7A59), Hex(0xE53935), Hex(0x8E1B1B), 3, 4, 146);
+                 c.Fill([](glm::vec2 p) { return Circle(p, {28, 28}, 8); }, Hex(0xFFFFFF));
+               }});
   j.push_back({"tick_small", 64, 64, [](Canvas& c) {
                  c.Fill([](glm::vec2 p) { return std::min(Segment(p, {16, 34}, {27, 45}, 6), Segment(p, {27, 45}, {48, 20}, 6)); },
                         Hex(0x4CC35A));
