@@ -318,3 +318,21 @@ TEST_F(TweenTest, ACallbackMayStartKillOrChainTweens) {
 }
 
 }  // namespace
+
+namespace {
+// The HUD's added-time clock: a shake, then a move whose end is reported, with a scale
+// inserted inside the move. The float timeline once stopped the move a hair short of its end,
+// so its completion never came and a level with the timer booster never started.
+TEST_F(TweenTest, AnItemAfterAnotherInASequenceReportsItsEnd) {
+  GameObject* g = Obj();
+  bool arrived = false;
+  Sequence::Create()
+      .Append(Tween::ShakeScale(g->transform(), 0.8f, 1.0f, 10, 90, true))
+      .Append(Tween::Move(g->transform(), glm::vec3(3, 0, 0), 1.0f).SetEase(Ease::InExpo).OnComplete([&] {
+        arrived = true;
+      }))
+      .Insert(1.0f, Tween::Scale(g->transform(), 0.5f, 0.8f));
+  EXPECT_GE(FramesUntil([&] { return arrived; }, 200), 0);
+  ExpectVec(g->transform().position(), glm::vec3(3, 0, 0));
+}
+}  // namespace

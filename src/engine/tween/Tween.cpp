@@ -217,7 +217,9 @@ void SequenceCore::DriveTo(double s) {
       if (forward || !c.started || c.position == 0) return;
       local = 0;
     }
-    local = std::min(local, c.FullDuration());
+    // The timeline's float sums can stop a hair short of an item's end (0.8 + 1.0 ends at
+    // 0.99999994 into the second item): within a microsecond the end counts, so it completes.
+    if (local >= c.FullDuration() - 1e-6) local = c.FullDuration();
     if (c.started && local == c.position) return;  // unchanged
     c.Goto(local);
   };
