@@ -201,6 +201,12 @@ std::string AutoPlayer::DialogButton(const std::string& view, engine::GameObject
   if (view == "FailView") return "bg/replay";
   if (view == "zantingView") return "bg/resume";
   if (view == "BoosterSupplyView") return "bg/close";
+  if (view == "GetMoreLivesView") {
+    // Out of lives: a life for a video when one is ready, else back to wait for the refill.
+    if (p && p->Energy() <= 0 && PluginManager::Instance().IsRewardedAdsReady() && usable("bg/AdsBtn"))
+      return "bg/AdsBtn";
+    return "bg/Close";
+  }
   return "";  // waits: it closes itself (collection fill, ad wait screen)
 }
 
