@@ -33,8 +33,11 @@ class DialogRender : public DialogTest, public ::testing::WithParamInterface<Siz
     engine::AppOptions o = engine::App::Options();
     engine::App::Shutdown();
     o.headless = false;
-    o.width = GetParam().w;
-    o.height = GetParam().h;
+    // The layout scales with the screen, so the on-screen checks hold at half size, where the
+    // software renderer draws four times fewer pixels; screenshots are taken at full size.
+    const int div = getenv("PAIRFALL_DIALOG_SHOTS") ? 1 : 2;
+    o.width = GetParam().w / div;
+    o.height = GetParam().h / div;
     ASSERT_TRUE(engine::App::Init(o));
   }
   // The panel and every shown button of the top dialog lie inside the screen.
