@@ -229,13 +229,23 @@ void AutoPlayer::WalkDialogs() {
     tapCooldown_ = kTapPause;
     return;
   }
+  // A video or interstitial that offers its close button is closed by a tap, as a player would.
+  if (engine::AdsSdk::IsFullScreenAdShowing()) {
+    if (engine::AdsSdk::CurrentAd().closeable && --tapCooldown_ <= 0) {
+      glm::ivec4 r = engine::AdsSdk::CloseButtonRect();
+      tapAt_ = glm::vec2(r.x + r.z / 2.0f, r.y + r.w / 2.0f);
+      engine::Input::FeedDown(kFinger + 1, tapAt_);
+      tapDown_ = true;
+      engine::log::Info("AUTOPLAY: tap the ad's close button");
+    }
+    return;
+  }
   ContextPtr top = ContextManager::Instance().PeekOrNull();
   if (!top) {
     tapCooldown_ = std::max(tapCooldown_, kTapPause / 2);
     return;
   }
   if (--tapCooldown_ > 0) return;
-  if (engine::AdsSdk::IsFullScreenAdShowing()) return;  // the video or interstitial plays
   engine::GameObject* root = UIManager::Instance().GetSingleUI(top->ViewType());
   if (!root) return;
   std::string path = DialogButton(root->name(), root);
