@@ -4,6 +4,7 @@
 
 #include "data/Profile.h"
 #include "data/Rows.h"
+#include "dialogs/DialogCommon.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
@@ -32,17 +33,8 @@ PAIRFALL_COMPONENT(SimpleDialogView)
 
 namespace {
 
-void Click() { VERodo::AudioManager::TryPlayTone("ui_button_clidk"); }
-
-template <class V>
-void Wire(engine::Button* b, V* view, void (V::*fn)()) {
-  if (!b) return;
-  b->onClick.RemoveAllListeners();
-  engine::Handle<V> self(view);
-  b->onClick.AddListener([self, fn] {
-    if (V* v = self.Get()) (v->*fn)();
-  });
-}
+using dialogs::Click;
+using dialogs::Wire;
 
 void Shown(engine::GameObject* g, bool on) {
   if (g) g->SetActive(on);

@@ -5,6 +5,7 @@
 
 #include "data/Profile.h"
 #include "data/Rows.h"
+#include "dialogs/DialogCommon.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -32,7 +33,7 @@ PAIRFALL_COMPONENT(MainScrollRectManager)
 PAIRFALL_COMPONENT(ScrollRectManager)
 
 namespace {
-void Click() { VERodo::AudioManager::TryPlayTone("ui_button_clidk"); }
+using dialogs::Click;
 void Shown(engine::GameObject* g, bool on) {
   if (g && g->activeSelf() != on) g->SetActive(on);
 }

@@ -8,6 +8,7 @@
 #include "data/Profile.h"
 #include "data/Rows.h"
 #include "data/StarChestData.h"
+#include "dialogs/DialogCommon.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -24,7 +25,7 @@
 PAIRFALL_COMPONENT(PlayView)
 
 namespace {
-void Click() { VERodo::AudioManager::TryPlayTone("ui_button_clidk"); }
+using dialogs::Click;
 void Shown(engine::Button* b, bool on) {
   if (b && b->gameObject()->activeSelf() != on) b->gameObject()->SetActive(on);
 }
