@@ -221,6 +221,8 @@ TEST_F(NetSpriteTest, DownloadsSetTheSpriteAndFillTheCache) {
   m.AddSpriteToImage(http.Url("/avatar.png"), gone);
   engine::DestroyImmediate(gone->gameObject());
   ASSERT_TRUE(WaitReal([&] { return !a->sprite.empty() && !b->sprite.empty(); }));
+  // The destroyed image's download may reach the server after the other two have landed.
+  WaitReal([&] { return hits.load() >= 3; });
   EXPECT_EQ(hits.load(), 3);
   engine::Sprite* sp = a->GetSprite();
   ASSERT_NE(sp, nullptr);
