@@ -1,5 +1,9 @@
 #include "app/AutoPlayer.h"
 
+#include "app/BotSkill.h"
+#include "app/PlayReport.h"
+#include "engine/core/Time.h"
+
 #include "engine/app/App.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -28,8 +32,6 @@
 PAIRFALL_COMPONENT(AutoPlayer)
 
 namespace {
-constexpr int kDragFrames = 10;
-constexpr int kHoldFrames = 12;
 constexpr int kWaitLimit = 90;
 
 glm::vec2 ScreenOf(Item* it) { return field::WorldToScreen(it->transform().position()); }
@@ -46,6 +48,8 @@ bool AutoPlayer::Touchable(Item* item) {
 }
 
 Item* AutoPlayer::ChooseItem() {
+  aside_ = false;
+  partnerPick_ = false;
   GameController* gc = GameController::Instance();
   MergeController* mc = MergeController::Instacne();
   if (!gc) return nullptr;
@@ -56,9 +60,43 @@ Item* AutoPlayer::ChooseItem() {
   if (!waiting && dropped_ && gc->IsInList(dropped_.Get()) && dropped_->itemState != ItemState::MERGEREADY)
     waiting = dropped_.Get();  // still falling onto the tray
   if (waiting) {
+    Item* partner = nullptr;
     for (Item* it : items)
-      if (it != waiting && it->id == waiting->id && idle(it) && Touchable(it)) return it;
+      if (it != waiting && it->id == waiting->id && idle(it)) partner = it;
+    if (partner && Touchable(partner)) {
+      hidden_ = 0;
+      asideMoves_ = 0;
+      partnerPick_ = true;
+      // A slip: another item taken for the partner (it is flicked back off the tray).
+      if (tray.size() == 1 && BotSkill::Current().mistakeRate > 0 && BotRoll() < BotSkill::Current().mistakeRate)
+        for (Item* it : items)
+          if (it->id != waiting->id && idle(it) && !mc->Contains(it) && Touchable(it)) {
+            slip_ = true;
+            return it;
+          }
+      return partner;
+    }
     if (++hidden_ < 45) return nullptr;  // partner hidden: give the heap a moment
+    hidden_ = 0;
+    // Still hidden: move what covers it to free floor; after a few such moves, or with nothing
+    // to move, lift the tray's item out again, so other pairs can be played meanwhile.
+    if (partner && asideMoves_ < 3) {
+      engine::GameObject* hit = field::RaycastFromScreen(ScreenOf(partner), gc->itemLayerMask, 1e9f);
+      Item* blocker = hit ? hit->GetComponentInParent<Item>() : nullptr;
+      if (blocker && blocker != partner && idle(blocker) && !(mc && mc->Contains(blocker)) && Touchable(blocker)) {
+        ++asideMoves_;
+        aside_ = true;
+        return blocker;
+      }
+    }
+    if (tray.size() == 1 && Touchable(tray[0])) {
+      asideMoves_ = 0;
+      aside_ = true;
+      return tray[0];
+    }
+    // The first of the pair missed the tray and its partner stays hidden: play another pair.
+    dropped_ = engine::Handle<Item>();
+    asideMoves_ = 0;
   }
   hidden_ = 0;
   Item* fallback = nullptr;
@@ -71,11 +109,102 @@ Item* AutoPlayer::ChooseItem() {
   return fallback;
 }
 
+int AutoPlayer::VisibleCount() const {
+  GameController* gc = GameController::Instance();
+  int n = 0;
+  if (gc)
+    for (Item* it : gc->LiveItems())
+      if (it->itemState != ItemState::MERGEREADY && Touchable(it)) ++n;
+  return n;
+}
+
+float AutoPlayer::ThinkTime(bool partnerKnown) const {
+  const BotSkill& s = BotSkill::Current();
+  float per = partnerKnown ? s.partnerPerItem : s.searchPerItem;
+  if (s.reaction <= 0 && per <= 0) return 0;
+  float t = s.reaction + (per > 0 ? per * static_cast<float>(VisibleCount()) : 0.0f);
+  return t * (0.75f + 0.5f * BotRoll());  // a person is not a metronome
+}
+
+glm::vec2 AutoPlayer::FreeFloor(Item* moving) const {
+  GameController* gc = GameController::Instance();
+  MergeController* mc = MergeController::Instacne();
+  float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+  glm::vec2 tray = mc ? field::WorldToScreen(mc->LeftPos()) : glm::vec2(w / 2, 0);
+  std::vector<glm::vec2> others;
+  if (gc)
+    for (Item* it : gc->LiveItems())
+      if (it != moving) others.push_back(ScreenOf(it));
+  glm::vec2 best(w / 2, h / 2);
+  float bestScore = -1;
+  for (int gy = 0; gy < 9; ++gy)
+    for (int gx = 0; gx < 5; ++gx) {
+      glm::vec2 c(w * (0.15f + 0.175f * gx), h * (0.1f + 0.1f * gy));
+      if (std::abs(c.y - tray.y) < 0.22f * h || engine::EventSystem::Raycast(c)) continue;
+      float nearest = 1e9f;
+      for (auto& o : others) nearest = std::min(nearest, glm::distance(c, o));
+      if (nearest > bestScore) {
+        bestScore = nearest;
+        best = c;
+      }
+    }
+  return best;
+}
+
+bool AutoPlayer::TryBooster() {
+  const BotSkill& s = BotSkill::Current();
+  if (s.stuckBooster <= 0 || sinceMerge_ < s.stuckBooster) return false;
+  sinceMerge_ = 0;  // one booster a wait
+  GameWindow* w = GameWindow::Instance();
+  GameSceneManager* gsm = GameSceneManager::Instance();
+  if (!w || !gsm) return false;
+  struct Slot {
+    Booster* badge;
+    engine::Button* btn;
+  };
+  for (Slot slot : {Slot{w->booster1.Get(), w->boosterBtn1.Get()}, Slot{w->booster2.Get(), w->boosterBtn2.Get()}}) {
+    if (!slot.badge || !slot.btn || slot.badge->count <= 0 || !slot.btn->IsInteractable() ||
+        !slot.btn->gameObject()->activeInHierarchy())
+      continue;
+    if (slot.btn == w->boosterBtn2.Get() && gsm->IceRunning()) continue;
+    auto* rt = slot.btn->gameObject()->GetComponent<engine::RectTransform>();
+    if (!rt) continue;
+    engine::Rect r = rt->ScreenRect();
+    boosterAt_ = {r.x + r.width / 2, r.y + r.height / 2};
+    engine::Input::FeedDown(kFinger + 1, boosterAt_);
+    boosterDown_ = true;
+    engine::log::Info("AUTOPLAY: no merge for {} s: booster {}", s.stuckBooster, slot.badge == w->booster1.Get() ? "tip" : "ice");
+    return true;
+  }
+  return false;
+}
+
+void AutoPlayer::Touch(Item* it) {
+  MergeController* mc = MergeController::Instacne();
+  target_ = it;
+  from_ = ScreenOf(it);
+  to_ = aside_ ? FreeFloor(it) : field::WorldToScreen(mc->LeftPos());
+  engine::Input::FeedDown(kFinger, from_);
+  step_ = 0;
+  phase_ = Phase::Drag;
+}
+
 void AutoPlayer::Update() {
   if (levelsToPlay == 0) levelsToPlay = CurrentGameOptions().levels;
   GameSceneManager* gsm = GameSceneManager::Instance();
   GameController* gc = GameController::Instance();
   MergeController* mc = MergeController::Instacne();
+  if (int code = PlayReport::Instance().Frame(gsm)) {
+    if (!reported_) {
+      reported_ = true;
+      levelEnded_ = true;
+      engine::log::Error("AUTOPLAY: the run ends: {}", code == PlayReport::kStuck     ? "stuck"
+                                                       : code == PlayReport::kEscaped ? "an item left the box"
+                                                                                      : "hung");
+      if (engine::App::IsHeadless()) engine::App::Quit(code);
+    }
+    return;
+  }
   if (levelsToPlay > 0) {
     engine::Scene* scene = engine::SceneManager::GetActiveScene();
     if (levelsWon >= levelsToPlay && scene && scene->buildIndex() == VERodo::kHomeScene && !gsm) {
@@ -99,6 +228,11 @@ void AutoPlayer::Update() {
   if (gsm->IsLevelOver()) {
     if (phase_ == Phase::Drag || phase_ == Phase::Hold) engine::Input::FeedUp(kFinger, to_);
     phase_ = Phase::Choose;
+    aside_ = slip_ = false;
+    if (boosterDown_) {
+      engine::Input::FeedUp(kFinger + 1, boosterAt_);
+      boosterDown_ = false;
+    }
     if (levelsToPlay > 0) return;
     GameWindow* w = GameWindow::Instance();
     bool settled = !w || w->isSettlementOver || gsm->currTarget > 0;
@@ -106,48 +240,99 @@ void AutoPlayer::Update() {
       reported_ = true;
       levelEnded_ = true;
       bool won = gsm->IsWon();
+      PlayReport::Instance().LevelEnded(gsm, won ? "won" : "time-up");
       engine::log::Info("AUTOPLAY: level {}", won ? "won" : "lost");
       if (quitWhenOver && engine::App::IsHeadless()) engine::App::Quit(won ? 0 : 1);
     }
     return;
   }
   if (!gsm->isGoing) return;
+  if (boosterDown_) {
+    engine::Input::FeedUp(kFinger + 1, boosterAt_);
+    boosterDown_ = false;
+    return;
+  }
+  int pairs = gc->ItemCountOnField();
+  if (pairs != pairsSeen_) {
+    pairsSeen_ = pairs;
+    sinceMerge_ = 0;
+  } else {
+    sinceMerge_ += std::min(engine::Time::deltaTime(), 0.1f);
+  }
   switch (phase_) {
     case Phase::Choose: {
+      if (TryBooster()) return;
+      slip_ = false;
       Item* it = ChooseItem();
       if (!it) return;
       target_ = it;
-      from_ = ScreenOf(it);
-      to_ = field::WorldToScreen(mc->LeftPos());
-      engine::Input::FeedDown(kFinger, from_);
-      step_ = 0;
-      phase_ = Phase::Drag;
+      think_ = ThinkTime(partnerPick_ || aside_);
+      if (think_ <= 0) {
+        Touch(it);
+      } else {
+        phase_ = Phase::Think;
+      }
+      return;
+    }
+    case Phase::Think: {
+      think_ -= std::min(engine::Time::deltaTime(), 0.1f);
+      if (think_ > 0) return;
+      Item* it = target_.Get();
+      bool inTray = it && mc->Contains(it);
+      if (!it || !gc->IsInList(it) || (it->itemState == ItemState::MERGEREADY && !inTray) || !Touchable(it)) {
+        phase_ = Phase::Choose;  // the scene moved on while looking
+        return;
+      }
+      Touch(it);
       return;
     }
     case Phase::Drag: {
       ++step_;
-      float t = std::min(1.0f, step_ / float(kDragFrames));
+      int frames = std::max(1, BotSkill::Current().dragFrames);
+      float t = std::min(1.0f, step_ / float(frames));
       engine::Input::FeedMove(kFinger, glm::mix(from_, to_, t));
-      if (step_ >= kDragFrames) {
+      if (step_ >= frames) {
         phase_ = Phase::Hold;
         step_ = 0;
       }
       return;
     }
-    case Phase::Hold:
+    case Phase::Hold: {
       // Let the item catch up with the finger, then a last tiny move so the release is still.
-      if (++step_ == kHoldFrames) engine::Input::FeedMove(kFinger, to_ + glm::vec2(0.5f, 0));
-      if (step_ > kHoldFrames) {
+      int hold = std::max(2, BotSkill::Current().holdFrames);
+      if (++step_ == hold) engine::Input::FeedMove(kFinger, to_ + glm::vec2(0.5f, 0));
+      if (step_ > hold) {
         engine::Input::FeedUp(kFinger, to_ + glm::vec2(0.5f, 0));
+        waited_ = 0;
+        if (aside_ || slip_) {
+          // A move aside or a slip is not one of a pair: the pair in hand stays as it was.
+          phase_ = Phase::Wait;
+          waited_ = kWaitLimit - 20;
+          return;
+        }
         // The first of a pair falls while its partner is fetched; the second is waited for.
-        bool second = dropped_ && dropped_.Get() != target_.Get() && dropped_->id == target_->id;
+        // Its partner may also be one the bottom wall put on the tray.
+        Item* t = target_.Get();
+        bool partnerInTray = false;
+        if (t)
+          for (Item* in : mc->Items())
+            if (in != t && in->id == t->id) partnerInTray = true;
+        bool second = t && ((dropped_ && dropped_.Get() != t && dropped_->id == t->id) || partnerInTray);
         dropped_ = second ? engine::Handle<Item>() : target_;
         phase_ = second ? Phase::Wait : Phase::Choose;
-        waited_ = 0;
       }
       return;
+    }
     case Phase::Release:
     case Phase::Wait: {
+      if (aside_ || slip_) {
+        // A moved item settles before the next look.
+        if (++waited_ > kWaitLimit) {
+          phase_ = Phase::Choose;
+          aside_ = slip_ = false;
+        }
+        return;
+      }
       Item* it = target_.Get();
       bool taken = !it || mc->Contains(it) || !gc->IsInList(it);
       if ((taken && gc->currentItem.Get() == nullptr && ++waited_ > 2) || ++waited_ > kWaitLimit) {

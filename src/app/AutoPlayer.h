@@ -26,14 +26,25 @@ class AutoPlayer : public engine::Component {
   void Update() override;
 
   // The next item to move: the tray's partner, else one of a pair that can both be reached.
+  // With the tray's partner hidden it picks a blocker or the tray's item to move aside
+  // (movingAside() then says so).
   Item* ChooseItem();
+  bool movingAside() const { return aside_; }
   // Whether a touch at the item's screen point picks this very item.
   static bool Touchable(Item* item);
 
  private:
   void WalkDialogs();
   bool TapButton(engine::GameObject* root, const std::string& path);
-  enum class Phase { Choose, Drag, Hold, Release, Wait };
+  enum class Phase { Choose, Think, Drag, Hold, Release, Wait };
+  void Touch(Item* it);
+  // A screen point of the field far from every item and from the tray.
+  glm::vec2 FreeFloor(Item* moving) const;
+  // The skill's search before a pick (game seconds).
+  float ThinkTime(bool partnerKnown) const;
+  // Tip, else ice, after a while without a merge (the skill says how long).
+  bool TryBooster();
+  int VisibleCount() const;
   Phase phase_ = Phase::Choose;
   engine::Handle<Item> target_;
   engine::Handle<Item> dropped_;  // the first of a pair, released and not yet landed
@@ -41,6 +52,15 @@ class AutoPlayer : public engine::Component {
   int step_ = 0;
   int waited_ = 0;
   int hidden_ = 0;
+  int asideMoves_ = 0;     // blockers moved for the tray's hidden partner
+  bool aside_ = false;     // the pick in hand is a move aside, not one of a pair
+  bool partnerPick_ = false;
+  bool slip_ = false;      // the pick in hand is a skill's mistake
+  float think_ = 0;
+  float sinceMerge_ = 0;
+  int pairsSeen_ = -1;
+  bool boosterDown_ = false;
+  glm::vec2 boosterAt_{0};
   bool reported_ = false;
   static inline bool levelEnded_ = false;
   engine::Handle<engine::Component> counted_;  // the level whose result was counted

@@ -1,6 +1,8 @@
 #include "app/GameEntry.h"
 
 #include "app/AutoPlayer.h"
+#include "app/BotSkill.h"
+#include "app/PlayReport.h"
 #include "engine/app/App.h"
 #include "engine/app/NetworkWait.h"
 #include "engine/core/Time.h"
@@ -24,10 +26,15 @@ void AddGameFlags(CLI::App& cli, GameEntryOptions& o) {
   cli.add_option("--levels", o.levels,
                  "With --autoplay: walk the dialogs after each level until K levels are won, then go home and exit 0")
       ->check(CLI::Range(1, 100000));
+  cli.add_option("--skill", o.skill, "With --autoplay: the bot plays as a casual, good or expert player")
+      ->check(CLI::IsMember({"casual", "good", "expert"}));
+  cli.add_option("--report", o.report, "With --autoplay: append each level's figures to FILE (a JSON line a level)");
 }
 
 int StartGame(const GameEntryOptions& opts) {
   g_opts = opts;
+  if (auto skill = BotSkill::Named(opts.skill)) BotSkill::SetCurrent(*skill);
+  PlayReport::Instance().SetPath(opts.autoplay ? opts.report : "");
   WireGame();
   HomeWindow::startPage = opts.page;
   if (opts.gallery) return StartGallery();

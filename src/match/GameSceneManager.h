@@ -78,6 +78,8 @@ class GameSceneManager : public engine::Component {
   // Play is running: the clock counts, touches and the HUD's buttons act.
   bool IsPlaying() const { return isGoing && !levelOver_; }
   bool IsWon() const { return won_; }
+  // Over by the clock, with the time-up dialog still deciding (revive or loss).
+  bool IsTimeUp() const { return timeUp_; }
   // A merge or tip has taken field items and has not scored yet: hand the token to Calculate.
   [[nodiscard]] PendingScore BeginPendingScore();
   int PendingScores() const { return pendingScores_; }

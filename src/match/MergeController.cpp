@@ -117,6 +117,7 @@ void MergeController::PutOut(Item* item) {
       if (Item* f = fh.Get()) f->transform().localScale = f->localSacle;
     });
     item->Flick();
+    ++rejected;
     AudioManager::TryPlayTone("error");
     AudioManager::TryVibrate(VibrateLevel::Light);
     return;

@@ -20,6 +20,7 @@ class MergeController : public engine::Component {
   float rotationSpeed = 0.1f;
   engine::ObjectRef door;  // carries the door's skeletal animation
   uint32_t itemLayerMask = 0;
+  int rejected = 0;  // items flicked back this level (not the partner of the tray's item)
 
   void VisitFields(engine::FieldVisitor& v) override;
   void Awake() override;
