@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "app/AutoPlayer.h"
 #include "app/BotSkill.h"
 #include "data/Rows.h"
 #include "engine/app/App.h"
@@ -168,6 +169,17 @@ void PlayReport::Write(GameSceneManager* gsm, const std::string& outcome) {
       {"correctTime", p ? p->CorrectTime() : 0},
       {"cpuMs", std::lround((CpuSeconds() - cpu0_) * 1000)},
   };
+  if (outcome == "stuck" || outcome == "escaped") {
+    // Where the items are, for the log of a run that went wrong.
+    if (GameController* gc = GameController::Instance())
+      for (Item* it : gc->LiveItems()) {
+        glm::vec3 q = it->transform().position();
+        glm::vec2 sc = field::WorldToScreen(q);
+        engine::log::Info("AUTOPLAY: item {} (pair {}) at {:.2f} {:.2f} {:.2f}, screen {:.0f} {:.0f}, state {}{}{}",
+                          it->index, it->id, q.x, q.y, q.z, sc.x, sc.y, static_cast<int>(it->itemState),
+                          mc && mc->Contains(it) ? ", in the tray" : "", AutoPlayer::Touchable(it) ? ", touchable" : "");
+      }
+  }
   std::ofstream out(path_, std::ios::app);
   out << j.dump() << "\n";
   if (!out) engine::log::Error("AUTOPLAY: cannot write the report {}", path_);

@@ -111,6 +111,9 @@ class GameData {
   // Parses all 27 sections and checks the rules the game relies on; no file access.
   static bool ParseBundle(std::string_view plain, ParsedBundle& out, std::string& why);
   static bool CheckBundle(const ParsedBundle& b, std::string& why);  // cross-table rules
+  // Design rules the bundle tool checks (not start-up): `correct` in (0, 1], and every level
+  // row's fresh-profile limit (k = 2) leaves at least 2 s a pair.
+  static bool CheckDesign(const ParsedBundle& b, std::string& why);
 
   // The 16 refreshes in request order; apply = the table manager's DeserializeObject (on the
   // spot); queue = the same through the refresh queue: parsed off the frame thread, then the

@@ -1,6 +1,7 @@
 #include "data/LevelRules.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/GameData.h"
 #include "data/Rows.h"
@@ -27,6 +28,17 @@ int StandardLevelTime(int n) {
   const auto& g = *c;
   if (n % 2 == 0) return g.initialTime72;
   return (n + 1) % 10 == 0 ? g.initialTime144 : g.initialTime108;
+}
+
+int CorrectTimeCeiling(double correct) {
+  constexpr int kMost = 50;
+  if (!(correct > 0) || correct >= 1) return kMost;  // no shrink to bound
+  int k = static_cast<int>(std::floor(std::log(kMinCorrectFactor) / std::log(correct) + 1e-9));
+  return std::clamp(k - 2, kCorrectTimeFloor, kMost);
+}
+
+int ClampCorrectTime(int correctTime, double correct) {
+  return std::clamp(correctTime, kCorrectTimeFloor, CorrectTimeCeiling(correct));
 }
 
 std::vector<int> PairTypes(int pairCount) {

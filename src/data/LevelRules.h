@@ -14,6 +14,15 @@ int LevelRow(int stageCount, int rowCount);
 // Standard time in seconds of level row n (rows 0..9 from the table, then the configuration).
 int StandardLevelTime(int n);
 
+// The range the profile's correctTime is kept in. Below the floor the limit is the table time
+// already; the ceiling is the largest value at which correct^(correctTime + 2) still leaves
+// kMinCorrectFactor of the table time, so the difficulty correction never outruns the pace the
+// rows are tuned for (docs/decisions.md, "Level simulator").
+constexpr int kCorrectTimeFloor = -2;
+constexpr double kMinCorrectFactor = 0.9;
+int CorrectTimeCeiling(double correct);
+int ClampCorrectTime(int correctTime, double correct);
+
 // The item type of each pair of a level with pairCount pairs: the unlocked types in table
 // order, reused from the first again when the level has more pairs than unlocked types.
 std::vector<int> PairTypes(int pairCount);

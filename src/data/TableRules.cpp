@@ -188,3 +188,32 @@ bool GameData::CheckBundle(const ParsedBundle& b, std::string& why) {
   }
   return true;
 }
+
+bool GameData::CheckDesign(const ParsedBundle& b, std::string& why) {
+  if (b.globalConfigData.empty() || b.stageData.empty()) {
+    why = "GlobalConfigData and StageData need rows";
+    return false;
+  }
+  const GlobalConfigData& c = b.globalConfigData[0];
+  if (!(c.correct > 0.0f && c.correct <= 1.0f)) {
+    why = "GlobalConfigData: correct is " + std::to_string(c.correct) + ", must lie in (0, 1]";
+    return false;
+  }
+  // The limit a new profile meets (one ad revive in stock, correctTime 0: k = 2).
+  double factor = static_cast<double>(c.correct) * static_cast<double>(c.correct);
+  for (size_t n = 0; n < b.stageData.size(); ++n) {
+    int std = n <= 9 ? b.stageData[n].time
+              : n % 2 == 0 ? c.initialTime72
+              : (n + 1) % 10 == 0 ? c.initialTime144
+                                  : c.initialTime108;
+    int limit = n < 2 ? std : static_cast<int>(factor * std);
+    limit = std::max(limit, 30);
+    int pairs = b.stageData[n].itemCount;
+    if (pairs > 0 && limit < 2 * pairs) {
+      why = "StageData row " + std::to_string(n) + ": " + std::to_string(pairs) + " pairs in " +
+            std::to_string(limit) + " s is under 2 s a pair";
+      return false;
+    }
+  }
+  return true;
+}

@@ -9,6 +9,7 @@
 #include "home/state/Global.h"
 #include "match/GameController.h"
 #include "match/MatchHud.h"
+#include "data/LevelRules.h"
 #include "data/Rows.h"
 #include "services/AudioManager.h"
 using VERodo::AudioManager;
@@ -259,7 +260,9 @@ void GameSceneManager::WinSettlementProfile() {
   p->SetTournamentStarCount(p->TournamentStarCount() + currStar);
   p->SetStarCount(std::min(p->StarCount() + currStar, kStarCap));
   if (Global::IsJoinTeam()) p->SetTeamTournamentStarCount(p->TeamTournamentStarCount() + currStar);
-  p->SetCorrectTime(p->CorrectTime() + TimeCorrection(p->StageCount(), currTime, isPerfect));
+  GlobalConfigData* c = tables::ConfigRow();
+  int corrected = p->CorrectTime() + TimeCorrection(p->StageCount(), currTime, isPerfect);
+  p->SetCorrectTime(LevelRules::ClampCorrectTime(corrected, c ? c->correct : 1.0));
 }
 
 engine::Routine GameSceneManager::SettlementRoutine() {
@@ -311,6 +314,11 @@ void GameSceneManager::FailSettlementProfile() {
   p->SetTournamentStarCount(p->TournamentStarCount() + currStar);
   p->SetStarCount(std::min(p->StarCount() + currStar, kStarCap));
   if (Global::IsJoinTeam()) p->SetTeamTournamentStarCount(p->TeamTournamentStarCount() + currStar);
+  // A loss eases the next limit as a win that was not perfect would; left as it was, a player
+  // who loses without reviving would meet the same ever shorter limit for good.
+  GlobalConfigData* c = tables::ConfigRow();
+  int corrected = p->CorrectTime() + TimeCorrection(p->StageCount() + 1, currTime, false);
+  p->SetCorrectTime(LevelRules::ClampCorrectTime(corrected, c ? c->correct : 1.0));
 }
 
 void GameSceneManager::GameFail() {

@@ -122,6 +122,14 @@ void MergeController::PutOut(Item* item) {
     AudioManager::TryVibrate(VibrateLevel::Light);
     return;
   }
+  // A stale tray is cleared. An item it still names that lies on the field (say, one still
+  // sliding into the slot) is let go: left kinematic and taken, no finger could lift it again.
+  for (Item* it : Items())
+    if (it != item && gc && gc->IsInList(it) && it->itemState == ItemState::MERGEREADY) {
+      Tween::KillTweensOf(it->gameObject());
+      field::SetKinematic(it->gameObject(), false);
+      it->itemState = ItemState::IDLE;
+    }
   itemList.clear();
   engine::log::Debug("清理过");
   PutIn(item);

@@ -9,6 +9,7 @@
 #include "app/AutoPlayer.h"
 #include "match/Booster.h"
 #include "match/FieldPhysics.h"
+#include "data/LevelRules.h"
 #include "data/Rows.h"
 #include "support/MatchFixture.h"
 #include "services/AudioManager.h"
@@ -186,7 +187,7 @@ TEST_F(MatchTest, WinSettlesTimeBonusAndProfile) {
   }
 }
 
-TEST_F(MatchTest, LossSettlesStarsOnly) {
+TEST_F(MatchTest, LossSettlesStarsAndEasesTheTimeCorrection) {
   StartLevel(5);
   P().SetStarCount(10);
   int energy = P().Energy(), correct = P().CorrectTime();
@@ -196,7 +197,8 @@ TEST_F(MatchTest, LossSettlesStarsOnly) {
   Gsm().GameFail();
   EXPECT_EQ(P().StageCount(), 5);
   EXPECT_EQ(P().Energy(), energy);
-  EXPECT_EQ(P().CorrectTime(), correct);
+  // As a win that was not perfect (-2 here), within the kept range.
+  EXPECT_EQ(P().CorrectTime(), std::max(correct - 2, LevelRules::kCorrectTimeFloor));
   EXPECT_EQ(P().StarCount(), 17);
   EXPECT_EQ(P().TournamentStarCount(), 7);
 }

@@ -131,7 +131,11 @@ int Verify(const fs::path& in) {
     std::printf("FAILED: %s\n", why.c_str());
     return 1;
   }
-  std::printf("OK: %d sections, every row parses, the cross-table rules hold\n", GameData::kSectionCount);
+  if (!GameData::CheckDesign(parsed, why)) {
+    std::printf("FAILED: %s\n", why.c_str());
+    return 1;
+  }
+  std::printf("OK: %d sections, every row parses, the cross-table and design rules hold\n", GameData::kSectionCount);
   return 0;
 }
 

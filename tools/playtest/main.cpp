@@ -406,6 +406,11 @@ int main(int argc, char** argv) {
     }
     c.start = Clock::now();
     c.pid = Spawn(args, c.folder / "log.txt");
+    for (int tries = 0; c.pid < 0 && tries < 5; ++tries) {
+      // The game may be being relinked: wait a moment rather than lose the whole run.
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+      c.pid = Spawn(args, c.folder / "log.txt");
+    }
     if (c.pid < 0) std::fprintf(stderr, "pairfall-playtest: cannot start %s\n", game.c_str());
   };
   auto finish = [&](Child& c, int status, const rusage& ru, bool timedOut) {
