@@ -23,6 +23,8 @@
 #include "engine/ui/RectTransform.h"
 #include "data/Rows.h"
 #include "frame/SceneNavigation.h"
+#include "home/HomeWindow.h"
+#include "home/PlayView.h"
 #include "home/state/Global.h"
 #include "match/Booster.h"
 #include "services/PluginManager.h"
@@ -392,18 +394,27 @@ std::string AutoPlayer::DialogButton(const std::string& view, engine::GameObject
       return "bg/AdsBtn";
     return "bg/Close";
   }
-  return "";  // waits: it closes itself (collection fill, ad wait screen)
+  // Any other dialog with a close button is closed; without one it closes itself (collection
+  // fill, ad wait screen) and the bot waits.
+  for (const char* close : {"bg/close", "bg/Close", "bg/closeBtn"})
+    if (usable(close)) return close;
+  return "";
 }
 
 bool AutoPlayer::TapButton(engine::GameObject* root, const std::string& path) {
   engine::GameObject* g = root->FindChild(path);
+  if (!TapButton(root, g)) return false;
+  engine::log::Info("AUTOPLAY: tap {}/{}", root->name(), path);
+  return true;
+}
+
+bool AutoPlayer::TapButton(engine::GameObject* root, engine::GameObject* g) {
   auto* rt = g ? g->GetComponent<engine::RectTransform>() : nullptr;
   if (!rt || !Usable(g)) return false;
   engine::Rect r = rt->ScreenRect();
   tapAt_ = {r.x + r.width / 2, r.y + r.height / 2};
   engine::Input::FeedDown(kFinger + 1, tapAt_);
   tapDown_ = true;
-  engine::log::Info("AUTOPLAY: tap {}/{}", root->name(), path);
   return true;
 }
 
@@ -427,6 +438,20 @@ void AutoPlayer::WalkDialogs() {
   }
   ContextPtr top = ContextManager::Instance().PeekOrNull();
   if (!top) {
+    // Home with levels still to win (the level clear dialog sent the player home): play.
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    HomeWindow* home = HomeWindow::Instance();
+    if (levelsWon < levelsToPlay && scene && scene->buildIndex() == VERodo::kHomeScene && home &&
+        home->playView.Get()) {
+      if (--tapCooldown_ > 0) return;
+      engine::Button* start = home->playView->startBtn.Get();
+      if (start && TapButton(home->gameObject(), start->gameObject())) {
+        engine::log::Info("AUTOPLAY: tap the play page's start button");
+        return;
+      }
+      tapCooldown_ = 10;
+      return;
+    }
     tapCooldown_ = std::max(tapCooldown_, kTapPause / 2);
     return;
   }

@@ -36,6 +36,7 @@ class AutoPlayer : public engine::Component {
  private:
   void WalkDialogs();
   bool TapButton(engine::GameObject* root, const std::string& path);
+  bool TapButton(engine::GameObject* root, engine::GameObject* button);
   enum class Phase { Choose, Think, Drag, Hold, Release, Wait };
   void Touch(Item* it);
   // A screen point of the field far from every item and from the tray.
