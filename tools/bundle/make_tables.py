@@ -64,19 +64,23 @@ PEOPLE = ["Ava", "Liam", "Mia", "Noah", "Emma", "Leo", "Zoe", "Ethan", "Lily", "
 write(4, "Players", [[i, PEOPLE[i], 300 - i * 12] for i in range(10)])
 
 # 5 StageData: 200 levels. Rows 0..9 carry their own time; later rows use the configuration's
-# 72 / 108 / 144 s, so their pair counts follow the same rhythm.
+# 72 / 108 / 144 s. Pair counts are tuned with build/pairfall-playtest --skill good (a margin
+# falling from about 60% to 15%, docs/decisions.md "Level simulator"): a good pace of
+# 2.2 + 0.028 x pairs s a pair against limits of correct^2 x the table time, then mended where
+# a count played badly.
+PAIRS = [3, 5, 6, 7, 8, 9, 10, 10, 11, 12, 11, 16, 11, 16, 11, 16, 11, 16, 11, 21, 12, 17, 12, 17, 12, 17, 12, 17, 12, 22, 12, 17, 12, 18, 12, 18, 12, 18, 13, 23, 13, 18, 13, 18, 13, 18, 13, 18, 13, 24, 13, 19, 13, 19, 13, 19, 13, 19, 14, 25, 14, 19, 14, 20, 14, 20, 14, 20, 14, 26, 14, 20, 14, 20, 14, 20, 14, 21, 14, 26, 14, 21, 14, 21, 14, 21, 14, 21, 14, 27, 14, 21, 14, 22, 16, 22, 16, 22, 16, 28, 16, 22, 16, 22, 16, 22, 16, 23, 16, 29, 16, 23, 16, 23, 16, 23, 16, 23, 17, 30, 17, 23, 17, 24, 17, 24, 17, 24, 17, 30, 17, 24, 17, 24, 17, 24, 17, 24, 17, 31, 18, 25, 18, 25, 18, 25, 18, 25, 18, 32, 18, 25, 18, 25, 18, 26, 18, 26, 18, 33, 19, 26, 19, 26, 19, 26, 19, 26, 19, 33, 19, 27, 19, 27, 19, 27, 19, 27, 19, 34, 19, 27, 20, 27, 20, 27, 20, 27, 20, 35, 20, 27, 20, 27, 20, 27, 20, 27, 20, 36]
+FIRST_TIMES = [30, 30, 40, 45, 50, 60, 65, 65, 70, 80]
 rows = []
-first = [(3, 90), (5, 60), (6, 60), (7, 70), (8, 70), (9, 80), (10, 80), (10, 90), (11, 90), (12, 100)]
 for n in range(200):
     if n < 10:
-        pairs, t = first[n]
+        t = FIRST_TIMES[n]
     elif n % 2 == 0:
-        pairs, t = min(24, 12 + n // 15), 72
+        t = 72
     elif (n + 1) % 10 == 0:
-        pairs, t = min(44, 22 + n // 10), 144
+        t = 144
     else:
-        pairs, t = min(34, 16 + n // 12), 108
-    rows.append([n, pairs, 0, 0, t, t])
+        t = 108
+    rows.append([n, PAIRS[n], 0, 0, t, t])
 write(5, "StageData", rows)
 
 write(6, "StarChestData", [[0, 300], [1, 400], [2, 500]])
@@ -183,6 +187,6 @@ write(25, "TeamRank", [[i, "0", off] for i, off in enumerate([90, 60, 30, -25, -
 
 write(26, "GlobalConfigData", [["0", "https://api.pairfall.example/auth", "https://api.pairfall.example/data",
                                 "https://tables.pairfall.example/v1/", 100, 10, 60, 10, 1, 10, 60, 10, 19, 6.0,
-                                72, 108, 144, 18, 0.5, 0, 20, 5, 1500, 1500, 300, 5, 3000, 500, 5, 0, 1000,
+                                72, 108, 144, 18, 0.98, 0, 20, 5, 1500, 1500, 300, 5, 3000, 500, 5, 0, 1000,
                                 0.25, 1.2, 0, 0, 10, 200]])
 print("tables written to", out_dir)

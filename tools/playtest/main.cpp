@@ -49,7 +49,7 @@ struct Run {
   int seed = 1;
   std::string skill;
   std::string outcome;  // won, time-up, stuck, escaped, hung, died
-  json line;            // the child's figures (empty when it wrote none)
+  json line = json::object();  // the child's figures (empty when it wrote none)
   double processCpuMs = 0;
   double wallMs = 0;
   int exitCode = 0;
@@ -110,11 +110,12 @@ std::string Tmp(const std::string& tag) {
   return buf.data();
 }
 
-pid_t Spawn(const std::vector<std::string>& args, const fs::path& log) {
+// A campaign's legs append to one log; a fresh run has its own.
+pid_t Spawn(const std::vector<std::string>& args, const fs::path& log, bool append) {
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0644);
   posix_spawn_file_actions_adddup2(&fa, 1, 2);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -250,12 +251,11 @@ std::string Html(const std::vector<RowSummary>& rows, const json& meta) {
     << W - 14 << " " << T + ph / 2 << ")\">pairs</text>\n";
   // The 15% line.
   s << "<line x1=\"" << L << "\" x2=\"" << L + pw << "\" y1=\"" << Y(kTight) << "\" y2=\"" << Y(kTight)
-    << "\" stroke=\"#e08a00\" stroke-dasharray=\"6 4\"/>\n<text x=\"" << L + pw - 4 << "\" y=\"" << Y(kTight) - 5
-    << "\" text-anchor=\"end\" fill=\"#e08a00\">tight below 15%</text>\n";
-  // Pairs, a step line on the second axis.
-  s << "<polyline fill=\"none\" stroke=\"#bbb\" stroke-width=\"1.5\" points=\"";
-  for (auto& r : rows) s << X(r.row) << "," << YP(r.pairs) << " ";
-  s << "\"/>\n";
+    << "\" stroke=\"#e08a00\" stroke-dasharray=\"6 4\"/>\n<text x=\"" << L + 6 << "\" y=\"" << Y(kTight) + 15
+    << "\" fill=\"#e08a00\">tight below 15%</text>\n";
+  // Pairs, dots on the second axis (rows alternate in length, a line would only zigzag).
+  for (auto& r : rows)
+    s << "<circle cx=\"" << X(r.row) << "\" cy=\"" << YP(r.pairs) << "\" r=\"1.8\" fill=\"#aaa\"/>\n";
   // The seeds' band, then the median.
   if (!rows.empty()) {
     s << "<polygon fill=\"#4a90d9\" fill-opacity=\"0.22\" stroke=\"none\" points=\"";
@@ -283,9 +283,9 @@ std::string Html(const std::vector<RowSummary>& rows, const json& meta) {
     << "\" stroke=\"#1f5fa8\" stroke-width=\"2\"/><text x=\"" << lx + 24 << "\" y=\"" << ly
     << "\">margin: median and the seeds' band</text>\n";
   lx += 270;
-  s << "<line x1=\"" << lx << "\" x2=\"" << lx + 18 << "\" y1=\"" << ly - 4 << "\" y2=\"" << ly - 4
-    << "\" stroke=\"#bbb\" stroke-width=\"1.5\"/><text x=\"" << lx + 24 << "\" y=\"" << ly << "\">pairs</text>\n";
-  lx += 80;
+  s << "<circle cx=\"" << lx + 9 << "\" cy=\"" << ly - 4 << "\" r=\"2.5\" fill=\"#aaa\"/><text x=\"" << lx + 24
+    << "\" y=\"" << ly << "\">pairs (right axis)</text>\n";
+  lx += 140;
   s << "<circle cx=\"" << lx + 5 << "\" cy=\"" << ly - 4 << "\" r=\"4\" fill=\"#e08a00\"/><text x=\"" << lx + 14
     << "\" y=\"" << ly << "\">tight (&lt; 15%)</text>\n";
   lx += 110;
@@ -326,6 +326,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--keep", o.keep, "Keep every run's folder (those of failed runs are always kept)");
   cli.add_flag("--quiet", o.quiet, "Print only the summary");
   CLI11_PARSE(cli, argc, argv);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
   fs::path game = o.game.empty() ? SelfDir() / "pairfall" : fs::path(o.game);
   if (!fs::exists(game)) {
@@ -398,18 +399,21 @@ int main(int argc, char** argv) {
     fs::remove(c.report, ec);
     std::vector<std::string> args = {game.string(), "--headless", "--offline", "--autoplay", "--play-level",
                                      std::to_string(c.firstRow + 1), "--seed", std::to_string(seed), "--skill", skill,
-                                     "--storage", (c.folder / "storage").string(), "--report", c.report.string(),
-                                     "--frames", "400000"};
+                                     "--storage", (c.folder / "storage").string(), "--report", c.report.string()};
+    // A backstop only (the child ends a level at three times its limit): 10 min of game a level.
+    int levels = c.chain > 0 ? o.last - c.firstRow + 1 : 1;
+    args.push_back("--frames");
+    args.push_back(std::to_string(36000LL * levels));
     if (c.chain > 0) {
       args.push_back("--levels");
       args.push_back(std::to_string(o.last - c.firstRow + 1));
     }
     c.start = Clock::now();
-    c.pid = Spawn(args, c.folder / "log.txt");
+    c.pid = Spawn(args, c.folder / "log.txt", c.chain > 0);
     for (int tries = 0; c.pid < 0 && tries < 5; ++tries) {
       // The game may be being relinked: wait a moment rather than lose the whole run.
       std::this_thread::sleep_for(std::chrono::seconds(2));
-      c.pid = Spawn(args, c.folder / "log.txt");
+      c.pid = Spawn(args, c.folder / "log.txt", c.chain > 0);
     }
     if (c.pid < 0) std::fprintf(stderr, "pairfall-playtest: cannot start %s\n", game.c_str());
   };
