@@ -459,5 +459,21 @@ void AutoPlayer::WalkDialogs() {
   engine::GameObject* root = UIManager::Instance().GetSingleUI(top->ViewType());
   if (!root) return;
   std::string path = DialogButton(root->name(), root);
+  // A video button that does nothing after a few taps (no video shown, the dialog stays) is
+  // given up for the plain choice, as a player would.
+  if (top.get() == lastTapContext_ && path == lastTapPath_ && ++sameTaps_ > 3) {
+    static const std::pair<const char*, const char*> kPlain[] = {
+        {"bg/triClaim", "bg/claim"}, {"bg/video", "bg/close"}, {"bg/AdsBtn", "bg/Close"}};
+    for (auto& [video, plain] : kPlain)
+      if (path == video) {
+        Profile* p = tables::ProfileRow();
+        path = path == "bg/video" && p && p->Coin() >= 100 ? "bg/revive" : plain;
+        engine::log::Info("AUTOPLAY: {} does nothing; {} instead", video, path);
+      }
+  } else if (top.get() != lastTapContext_ || path != lastTapPath_) {
+    lastTapContext_ = top.get();
+    lastTapPath_ = path;
+    sameTaps_ = 0;
+  }
   if (path.empty() || !TapButton(root, path)) tapCooldown_ = 10;
 }

@@ -62,6 +62,9 @@ class AutoPlayer : public engine::Component {
   int pairsSeen_ = -1;
   bool boosterDown_ = false;
   glm::vec2 boosterAt_{0};
+  const void* lastTapContext_ = nullptr;  // the dialog and button tapped last, and how often
+  std::string lastTapPath_;
+  int sameTaps_ = 0;
   bool reported_ = false;
   static inline bool levelEnded_ = false;
   engine::Handle<engine::Component> counted_;  // the level whose result was counted
