@@ -94,12 +94,19 @@ fs::path SelfDir() {
   return ec ? fs::current_path() : p.parent_path();
 }
 
-int StageRows() {
+// The pair count of each stage row, from the design data the bundle is built from.
+std::vector<int> StagePairs() {
   std::ifstream in(fs::path(PAIRFALL_SOURCE_DIR) / "data/tables/05_StageData.tsv");
-  int n = 0;
-  for (std::string l; std::getline(in, l);)
-    if (!l.empty()) ++n;
-  return n;
+  std::vector<int> pairs;
+  for (std::string l; std::getline(in, l);) {
+    if (l.empty()) continue;
+    std::istringstream cells(l);
+    std::string id, count;
+    std::getline(cells, id, '\t');
+    std::getline(cells, count, '\t');
+    pairs.push_back(std::atoi(count.c_str()));
+  }
+  return pairs;
 }
 
 std::string Tmp(const std::string& tag) {
@@ -333,7 +340,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pairfall-playtest: no game at %s (build it first, or give --game)\n", game.c_str());
     return 2;
   }
-  int rowsInTable = StageRows();
+  std::vector<int> stagePairs = StagePairs();
+  int rowsInTable = static_cast<int>(stagePairs.size());
   o.last = rowsInTable - 1;
   if (!o.levels.empty()) {
     int a = 0, b = 0;
@@ -385,6 +393,11 @@ int main(int argc, char** argv) {
   } else {
     for (int row = o.first; row <= o.last; ++row)
       for (int s = 1; s <= o.seeds; ++s) queue.push_back(freshChild(row, s, o.skill));
+    // The longest runs first (more pairs, more play), so the last job to finish is a short one.
+    auto pairsOf = [&](const Child& c) {
+      return c.firstRow < static_cast<int>(stagePairs.size()) ? stagePairs[static_cast<size_t>(c.firstRow)] : 0;
+    };
+    std::stable_sort(queue.begin(), queue.end(), [&](const Child& a, const Child& b) { return pairsOf(a) > pairsOf(b); });
   }
 
   auto wallStart = Clock::now();
@@ -571,7 +584,11 @@ int main(int argc, char** argv) {
                         " tight: " + std::to_string(tight) + " unwinnable: " + std::to_string(unwinnable) +
                         " stuck: " + std::to_string(stuck);
 
-  // Files.
+  // Files, in row order (runs finish in any order).
+  std::stable_sort(done.begin(), done.end(), [](const Run& a, const Run& b) {
+    if (a.skill != b.skill) return SkillRank(a.skill) > SkillRank(b.skill);
+    return a.row != b.row ? a.row < b.row : a.seed < b.seed;
+  });
   {
     std::ofstream csv(outDir / "playtest.csv");
     csv << "row,level,seed,skill,limits,outcome,limit,used,margin,pairs,merges,mismatches,max_combo,stars,boosters,"
