@@ -70,14 +70,21 @@ TEST_F(BotFixtureTest, APartnerOfAnItemTheWallPutOnTheTrayMergesWithinTenSeconds
   int pair = x->id;
   Tray().PutIn(x);
   ASSERT_TRUE(Tray().Contains(x));
+  engine::Handle<Item> partner(PartnerOf(x));
+  int lifts = 0;
+  bool wasHeld = false;
   bool merged = RunUntil(
       [&] {
+        bool held = partner.Get() && Gc().currentItem.Get() == partner.Get();
+        if (held && !wasHeld) ++lifts;
+        wasHeld = held;
         for (Item* it : Gc().LiveItems())
           if (it->id == pair) return false;
         return true;
       },
       600);
   EXPECT_TRUE(merged) << "pair " << pair << " still on the field after 10 s";
+  EXPECT_EQ(lifts, 1) << "the released partner was grabbed again in mid-air";
 }
 
 // (b) The tray's partner lies under another item: the bot moves the blocker to free floor (or
@@ -88,7 +95,8 @@ TEST_F(BotFixtureTest, AHiddenPartnerIsUncoveredAndTheTraysPairMergesWithinTenSe
   ASSERT_NE(x, nullptr);
   Item* partner = PartnerOf(x);
   Tray().PutIn(x);
-  // Pin a cover right above the partner, between it and the camera.
+  // Pin the partner under a pair whose two items cover it, one above the other, so no pair
+  // the bot can see uncovers it by the way.
   Item* cover = nullptr;
   for (Item* it : Gc().LiveItems())
     if (it->id != x->id && !Tray().Contains(it)) {
@@ -96,14 +104,17 @@ TEST_F(BotFixtureTest, AHiddenPartnerIsUncoveredAndTheTraysPairMergesWithinTenSe
       break;
     }
   ASSERT_NE(cover, nullptr);
+  Item* coverPartner = PartnerOf(cover);
   glm::vec3 spot(0.9f, 0.4f, 0.6f);
-  Place(partner, spot);
-  field::SetKinematic(partner->gameObject(), true);
-  field::SetKinematic(cover->gameObject(), true);
-  Place(cover, spot + glm::vec3(0, 1.0f, 0));
+  Item* stack[] = {partner, coverPartner, cover};
+  for (int k = 0; k < 3; ++k) {
+    field::SetKinematic(stack[k]->gameObject(), true);
+    Place(stack[k], spot + glm::vec3(0, 0.8f * k, 0));
+  }
   Frames(1);
+  // They stay pinned until a finger lifts them.
   ASSERT_FALSE(AutoPlayer::Touchable(partner));
-  field::SetKinematic(partner->gameObject(), false);
+  ASSERT_FALSE(AutoPlayer::Touchable(coverPartner));
   int pair = x->id;
   int rejected = Tray().rejected;
   bool merged = RunUntil(
