@@ -15,6 +15,7 @@
 #include "frame/ZQEventManager.h"
 #include "home/HomeRules.h"
 #include "home/PlayView.h"
+#include "home/ShopPageView.h"
 #include "home/state/Global.h"
 #include "hud/FlyCoinController.h"
 #include "services/AudioManager.h"
@@ -144,7 +145,9 @@ void HomeWindow::Init() {
   Waiting(false);
   RefreshProperty();
   if (PlayView* pv = playView.Get()) pv->Init();
-  // The shop page, the team page, the leaderboard page and the team leaderboard data come with
+  if (engine::GameObject* g = shopView.Get())
+    if (ShopPageView* sp = g->GetComponent<ShopPageView>()) sp->Init();
+  // The team page, the leaderboard page and the team leaderboard data come with
   // their own screens; until then those pages are empty frames.
   if (LivesGroupManager* lm = livesMgr.Get()) lm->Init();
   onPageChangeCallbacks[0] = [self] {
