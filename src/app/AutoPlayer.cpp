@@ -201,6 +201,10 @@ std::string AutoPlayer::DialogButton(const std::string& view, engine::GameObject
   if (view == "FailView") return "bg/replay";
   if (view == "zantingView") return "bg/resume";
   if (view == "BoosterSupplyView") return "bg/close";
+  // The shop and its notices: the bot buys nothing and closes them.
+  if (view == "ShopView" || view == "specialOfferView" || view == "PigView") return "bg/Close";
+  if (view == "NoAdsTipsView") return "bg/Ok";
+  if (view == "BaoxiangClaimView") return usable("bg/Open") ? "bg/Open" : "bg/Claim";
   if (view == "GetMoreLivesView") {
     // Out of lives: a life for a video when one is ready, else back to wait for the refill.
     if (p && p->Energy() <= 0 && PluginManager::Instance().IsRewardedAdsReady() && usable("bg/AdsBtn"))

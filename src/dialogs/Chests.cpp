@@ -208,6 +208,7 @@ void PigView::OnEnter(const ContextPtr& context) {
   Refresh();
   Wire(closeBtn.Get(), this, &PigView::Close);
   Wire(buyBtn.Get(), this, &PigView::Buy);
+  if (engine::Button* b = buyBtn.Get()) SetShown(b->gameObject(), shop::OfferRow(shop::kPiggyBundle) != nullptr);
 }
 
 void PigView::Refresh() {

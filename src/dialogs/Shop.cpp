@@ -318,6 +318,10 @@ void ShopView::OnEnter(const ContextPtr& context) {
   Wire(closeBtn.Get(), this, &ShopView::Close);
   Wire(moreBtn.Get(), this, &ShopView::MoreProduct);
   Wire(NoAdsBtn.Get(), this, &ShopView::BuyNoAds);
+  if (engine::Button* b = NoAdsBtn.Get(); b && !shop::OfferRow(shop::kNoAdsBundle)) {
+    engine::log::Error("SHOP: no-ads button hidden");
+    SetShown(b->gameObject(), false);
+  }
   engine::Handle<ShopView> self(this);
   if (ButtonAds* a = shop::AdsButton(adsBtn.Get())) a->Init([self] { if (ShopView* v = self.Get()) v->AdsCoin(); }, nullptr);
   if (!listening_) {
@@ -452,6 +456,12 @@ void SpecialOfferView::OnEnter(const ContextPtr& context) {
   specialOfferTime = ClaimTimerHelper::Instance().GetClaimTimer("specialoffer");
   SetShown(offer1.Get(), isOffer1);
   SetShown(offer2.Get(), !isOffer1);
+  // The offer's artwork shows its bundle's own values.
+  if (engine::GameObject* g = (isOffer1 ? offer1 : offer2).Get())
+    if (auto* b = g->GetComponent<CoinBundle>()) b->Init();
+  // A bundle without its row is not sold.
+  if (engine::Button* b = BuyBtn.Get())
+    SetShown(b->gameObject(), shop::OfferRow(isOffer1 ? shop::kOffer1Bundle : shop::kOffer2Bundle) != nullptr);
   Update();
 }
 

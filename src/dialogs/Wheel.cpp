@@ -90,19 +90,9 @@ bool WheelController::CreatWheelItemByCellCount() {
 }
 
 bool WheelController::Init(std::optional<std::vector<int>> prizeType, std::optional<std::vector<int>> nums) {
+  wheelArray.clear();  // a wheel that fails to set up does not roll
   if (cellCount < 1) {
     engine::log::Error("WHEEL: cellCount {} is below 1; the wheel is not set up", cellCount);
-    return false;
-  }
-  wheelArray.clear();
-  engine::GameObject* self = gameObject();
-  for (int i = 0; i < self->ChildCount(); ++i) {
-    engine::GameObject* c = self->GetChild(i);
-    if (c == cellItemObj.Get() || c->IsDestroyPending()) continue;
-    if (auto* item = c->GetComponent<WheelControllerItem>()) wheelArray.push_back(item);
-  }
-  if (int(wheelArray.size()) != cellCount) {
-    engine::log::Error("WHEEL: {} cells for a cellCount of {}; the wheel is not set up", wheelArray.size(), cellCount);
     return false;
   }
   if ((prizeType && int(prizeType->size()) < cellCount) || (nums && int(nums->size()) < cellCount)) {
@@ -116,6 +106,18 @@ bool WheelController::Init(std::optional<std::vector<int>> prizeType, std::optio
                            prizeTypeSprites.size());
         return false;
       }
+  wheelArray.clear();
+  engine::GameObject* self = gameObject();
+  for (int i = 0; i < self->ChildCount(); ++i) {
+    engine::GameObject* c = self->GetChild(i);
+    if (c == cellItemObj.Get() || c->IsDestroyPending()) continue;
+    if (auto* item = c->GetComponent<WheelControllerItem>()) wheelArray.push_back(item);
+  }
+  if (int(wheelArray.size()) != cellCount) {
+    engine::log::Error("WHEEL: {} cells for a cellCount of {}; the wheel is not set up", wheelArray.size(), cellCount);
+    wheelArray.clear();
+    return false;
+  }
   ranList.clear();
   if (isRan) {
     for (int i = 0; i < cellCount; ++i) ranList.push_back(i);

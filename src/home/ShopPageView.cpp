@@ -58,7 +58,8 @@ void ShopPageView::Init() {
   }
   RefreshAdsUI();
   dialogs::Wire(NoAdsBtn.Get(), this, &ShopPageView::BuyNoAds);
-  if (engine::Button* b = NoAdsBtn.Get()) SetShown(b->gameObject(), !PluginManager::Instance().AdsDisable());
+  if (engine::Button* b = NoAdsBtn.Get())
+    SetShown(b->gameObject(), !PluginManager::Instance().AdsDisable() && shop::OfferRow(shop::kNoAdsBundle));
   dialogs::Wire(freeBtn.Get(), this, &ShopPageView::FreeCoin);
   engine::Handle<ShopPageView> self(this);
   if (ButtonAds* a = shop::AdsButton(adsBtn.Get())) a->Init([self] { if (ShopPageView* v = self.Get()) v->AdsCoin(); }, nullptr);

@@ -281,6 +281,10 @@ TEST_F(DialogTest, TimeUpReviveCostsExactlyOneHundredAndAShortfallStays) {
   v->Revive();
   EXPECT_EQ(watch.notEnough, 1);
   EXPECT_EQ(P().Coin(), 99);
+  // The shortfall opens the shop over the time-up dialog; closing it comes back.
+  EXPECT_EQ(TopPath(), "View/ShopView");
+  ContextManager::Instance().Pop();
+  Frames(1);
   EXPECT_EQ(TopPath(), "View/TimeIsUpView");
   P().SetCoin(100);
   v->Revive();

@@ -217,7 +217,6 @@ def home_button(i, sprite, key):
 # Widget-to-bundle map (docs/decisions.md): seasonal "1"/"2", gift bundles "9".."13", coin
 # bundles "3".."8". A widget's references are written from its template's root (base).
 BOOSTERS = [("Tips", "tips"), ("Ice", "ice"), ("Magnet", "magnet"), ("Timer", "timer")]
-OFFERS = {"1": (200, 0, 0, 0, 0, 0), "2": (500, 2, 2, 2, 2, 7200)}
 
 
 def buy_button(pos, size=(300, 84), key="shop_buy"):
@@ -557,23 +556,28 @@ write("View/specialOfferView.json", dialog("specialOfferView", {
     "specialOfferTimeTxt": "bg/Time/Txt", "offer1": "bg/Offer1", "offer2": "bg/Offer2"}, (W, H), [
     label("Title", "special_offer", (0, 470), (640, 110), 70, DARK, True),
     close_btn(W, H),
-    node("Offer1", [rt((0, 90), (780, 560)), image("panel_inner", WHITE, 1)], [
+    node("Offer1", [rt((0, 90), (780, 560)), image("panel_inner", WHITE, 1),
+                    {"type": "CoinBundle", "id": "1", "coinTxt": "bg/Offer1/Amount"}], [
         icon("Glow", "glow", (0, 110), 360),
         icon("Coins", "Coins", (0, 110), 230),
-        value("Amount", (0, -60), (500, 100), 84, DARK, True, "%d" % OFFERS["1"][0]),
+        value("Amount", (0, -60), (500, 100), 84, DARK, True, ""),
         node("NoAds", [rt((0, -180), (500, 100))], [icon("Icon", "noads", (-150, 0), 90),
                                                    label("Label", "offer_no_ads", (50, 0), (280, 80), 52, DARK, True)]),
     ]),
-    node("Offer2", [rt((0, 90), (780, 560)), image("panel_inner", WHITE, 1)], [
+    node("Offer2", [rt((0, 90), (780, 560)), image("panel_inner", WHITE, 1), dict(
+        [("type", "GiftBundle"), ("id", "2"), ("coinTxt", "bg/Offer2/Coin/Count"), ("coinGo", "bg/Offer2/Coin"),
+         ("unLimitTxt", "bg/Offer2/Unlimited/Count"), ("unLimitGo", "bg/Offer2/Unlimited")] +
+        [(f + "Txt", "bg/Offer2/Boosters/%s/Count" % sp) for sp, f in BOOSTERS] +
+        [(f + "Go", "bg/Offer2/Boosters/%s" % sp) for sp, f in BOOSTERS])], [
         icon("Glow", "glow", (0, 140), 300),
         node("Boosters", [rt((0, 150), (700, 150))], [
             node(sp, [rt(((i - 1.5) * 160, 0), (150, 150))], [icon("Icon", sp, (0, 14), 120),
-                                                            value("Count", (36, -52), (90, 50), 40, DARK, True, "x%d" % OFFERS["2"][i + 1])])
+                                                            value("Count", (36, -52), (90, 50), 40, DARK, True, "")])
             for i, (sp, _) in enumerate(BOOSTERS)]),
         node("Coin", [rt((-180, -60), (340, 110))], [icon("Icon", "Coins", (-100, 0), 110),
-                                                   value("Count", (50, 0), (180, 80), 60, DARK, True, "%d" % OFFERS["2"][0])]),
+                                                   value("Count", (50, 0), (180, 80), 60, DARK, True, "")]),
         node("Unlimited", [rt((180, -60), (340, 110))], [icon("Icon", "life", (-100, 0), 100), icon("Inf", "infinity", (-100, 0), (60, 40)),
-                                                       value("Count", (50, 0), (180, 80), 60, DARK, True, "%dh" % (OFFERS["2"][5] // 3600))]),
+                                                       value("Count", (50, 0), (180, 80), 60, DARK, True, "")]),
     ], active=False),
     node("Time", [rt((0, -250), (520, 80))], [
         label("Label", "offer_ends_in", (-110, 0), (260, 70), 44, DARK, False, 5),
