@@ -219,7 +219,7 @@ void WheelDemo::Start() {
   int kinds = std::max(1, int(w->prizeTypeSprites.size()));
   for (int i = 0; i < w->cellCount; ++i) {
     types.push_back(i % kinds);
-    nums.push_back(i % kinds == kinds - 1 ? 10 * (i + 1) : 1 + i / kinds);
+    nums.push_back(i % kinds == 0 ? 50 * (1 + i / kinds) : 1 + i / kinds);  // coins come in fifties
   }
   nums_ = nums;
   if (!w->Init(types, nums)) return;

@@ -273,8 +273,8 @@ def ads_card(base, pos, size, anchor=(0.5, 1)):
         icon("Coin", "coin", (-w / 2 + 80, -10), 84),
         value("Amount", (-w / 2 + 190, -10), (130, 64), 48, DARK, True, ""),
         node("Left", [rt((-w / 2 + 160, -h / 2 + 30), (260, 40))], [
-            label("Label", "shop_left_today", (-40, 0), (180, 40), 28, DARK, False, 5),
-            value("Count", (90, 0), (80, 40), 30, DARK, True, "", 3)]),
+            label("Label", "shop_left_today", (-50, 0), (180, 40), 28, DARK, False, 5),
+            value("Count", (96, 0), (80, 40), 30, DARK, True, "", 3)]),
         button("Btn", "button_purple", (w / 2 - 140, -14), (230, 100), [
             icon("Ad", "ad", (-70, 0), 64), label("Label", "shop_watch", (30, 0), (130, 70), 40, WHITE, True)],
             extra=[{"type": "ButtonAds"}], kind=1),
@@ -499,20 +499,21 @@ def top_child(n, y, h):
 W, H = 960, 1640
 C = "bg/Scroll/Content"
 CW = 900
-LESS, MORE = 1300, 3140
+LESS, MORE = 1360, 3360
 more_groups = [
-    top_child(gift_card("Super", "10", C + "/Super", (0, 0), (CW, 340), "bundle_super"), 1140, 340),
-    top_child(gift_card("Mega", "11", C + "/Mega", (0, 0), (CW, 340), "bundle_mega"), 1500, 340),
-    top_child(gift_card("Giant", "12", C + "/Giant", (0, 0), (CW, 340), "bundle_giant"), 1860, 340),
-    top_child(gift_card("Legendary", "13", C + "/Legendary", (0, 0), (CW, 340), "bundle_legendary"), 2220, 340),
+    top_child(gift_card("Super", "10", C + "/Super", (0, 0), (CW, 340), "bundle_super"), 1220, 340),
+    top_child(gift_card("Mega", "11", C + "/Mega", (0, 0), (CW, 340), "bundle_mega"), 1580, 340),
+    top_child(gift_card("Giant", "12", C + "/Giant", (0, 0), (CW, 340), "bundle_giant"), 1940, 340),
+    top_child(gift_card("Legendary", "13", C + "/Legendary", (0, 0), (CW, 340), "bundle_legendary"), 2300, 340),
     top_child(node("RemoveAds", [rt((0, 0), (CW, 160)), image("panel_inner", WHITE, 1)], [
         button("NoAds", "button_red", (0, 0), (620, 110), [
             icon("Icon", "noads", (-230, 0), 84), label("Label", "shop_no_ads", (40, 0), (440, 80), 48, WHITE, True)], kind=1),
-    ]), 2580, 160),
+    
+    ]), 2660, 160),
 ]
 for i, b in enumerate(["5", "6", "7", "8"]):
     n = coin_card("Coin%d" % (i + 3), b, C + "/Coin%d" % (i + 3), ((i % 2 - 0.5) * (CW / 2), 0), (CW / 2 - 14, 240))
-    more_groups.append(top_child(n, 2760 + (i // 2) * 256, 240))
+    more_groups.append(top_child(n, 2840 + (i // 2) * 256, 240))
 shop_content = [
     top_child(ads_card(C + "/Ads", (0, 0), (CW, 200)), 20, 200),
     top_child(gift_card("Offer1", "1", C + "/Offer1", (0, 0), (CW, 300), "special_offer", "SeasonalGiftBundle", True), 240, 300),
@@ -521,7 +522,7 @@ shop_content = [
     top_child(coin_card("Coin1", "3", C + "/Coin1", (-CW / 4, 0), (CW / 2 - 14, 240)), 960, 240),
     top_child(coin_card("Coin2", "4", C + "/Coin2", (CW / 4, 0), (CW / 2 - 14, 240)), 960, 240),
     top_child(button("More", "button_blue", (0, 0), (600, 120), [label("Label", "shop_more", (0, 0), (560, 90), 50, WHITE, True)],
-                     kind=1), 1150, 120),
+                     kind=1), 1220, 120),
 ] + more_groups
 for n in more_groups:
     n["active"] = False
@@ -646,9 +647,10 @@ PIG_CLIPS = {
 }
 write("View/ShowPigView.json", {"name": "ShowPigView", "components": [stretch(), {
     "type": "ShowPigView", "coinTxt": "Panel/CoinView/Txt", "coinView": "Panel/CoinView", "pig": "Panel/Pig"}], "children": [
-    node("mask", [stretch(), image("", [0, 0, 0, 0.6], 0, True)]),
+    node("mask", [stretch(), image("", [0, 0, 0, 0.72], 0, True)]),
     node("Panel", [rt((0, 60), (800, 900))], [
         label("Title", "piggy_filling", (0, 370), (640, 110), 72, WHITE, True),
+        icon("Glow", "glow", (0, 40), 700),
         node("Pig", [rt((0, 40), (480, 480)), {"type": "SkeletonAnimation", "clips": PIG_CLIPS}], [
             icon("Drop", "coin", (30, 260), 90),
             icon("Body", "piggy", (0, 0), 440),
@@ -662,7 +664,7 @@ write("View/ShowPigView.json", {"name": "ShowPigView", "components": [stretch(),
 WHEEL_SPRITES = ["Sprite/coin", "Sprite/Tips", "Sprite/Ice", "Sprite/Magnet", "Sprite/Timer", "Sprite/life"]
 write("View/WheelView.json", {"name": "WheelView", "components": [stretch(), {
     "type": "WheelDemo", "wheel": "Stand/Wheel", "resultTxt": "Stand/Result"}], "children": [
-    node("mask", [stretch(), image("", [0, 0, 0, 0.6], 0, True)]),
+    node("mask", [stretch(), image("", [0, 0, 0, 0.75], 0, True)]),
     node("Stand", [rt((0, 0), (960, 1300))], [
         label("Title", "wheel_title", (0, 580), (700, 110), 76, WHITE, True),
         node("Wheel", [rt((0, 20), (900, 900)), image("wheel"), {
@@ -672,7 +674,7 @@ write("View/WheelView.json", {"name": "WheelView", "components": [stretch(), {
             icon("Icon", "coin", (0, 330), 96),
             value("Num", (0, 240), (140, 56), 42, WHITE, True, ""),
         ], active=False),
-        node("Pointer", [rt((0, 510), (110, 146), pivot=(0.5, 1))], [icon("Img", "wheel_pointer", (0, -73), (110, 146))]),
+        node("Pointer", [rt((0, 540), (110, 146), pivot=(0.5, 1))], [icon("Img", "wheel_pointer", (0, -73), (110, 146))]),
         value("Result", (0, -520), (600, 100), 72, WHITE, True, ""),
     ]),
 ]})
