@@ -570,14 +570,14 @@ write("View/specialOfferView.json", dialog("specialOfferView", {
          ("unLimitTxt", "bg/Offer2/Unlimited/Count"), ("unLimitGo", "bg/Offer2/Unlimited")] +
         [(f + "Txt", "bg/Offer2/Boosters/%s/Count" % sp) for sp, f in BOOSTERS] +
         [(f + "Go", "bg/Offer2/Boosters/%s" % sp) for sp, f in BOOSTERS])], [
-        icon("Glow", "glow", (0, 140), 300),
-        node("Boosters", [rt((0, 150), (700, 150))], [
+        icon("Glow", "glow", (0, 110), 300),
+        node("Boosters", [rt((0, 110), (700, 150))], [
             node(sp, [rt(((i - 1.5) * 160, 0), (150, 150))], [icon("Icon", sp, (0, 14), 120),
                                                             value("Count", (36, -52), (90, 50), 40, DARK, True, "")])
             for i, (sp, _) in enumerate(BOOSTERS)]),
-        node("Coin", [rt((-180, -60), (340, 110))], [icon("Icon", "Coins", (-100, 0), 110),
+        node("Coin", [rt((-180, -110), (340, 110))], [icon("Icon", "Coins", (-100, 0), 110),
                                                    value("Count", (50, 0), (180, 80), 60, DARK, True, "")]),
-        node("Unlimited", [rt((180, -60), (340, 110))], [icon("Icon", "life", (-100, 0), 100), icon("Inf", "infinity", (-100, 0), (60, 40)),
+        node("Unlimited", [rt((180, -110), (340, 110))], [icon("Icon", "life", (-100, 0), 100), icon("Inf", "infinity", (-100, 0), (60, 40)),
                                                        value("Count", (50, 0), (180, 80), 60, DARK, True, "")]),
     ], active=False),
     node("Time", [rt((0, -250), (520, 80))], [
