@@ -128,10 +128,10 @@ void TutorialMergeController::GoMerge() {
   }
   itemList.clear();
   auto* rm = VERodo::ResourceManager::Instance();
-  engine::GameObject* obj = rm ? rm->GetObjectFromPool(kMergePool) : nullptr;
+  engine::GameObject* obj = rm ? rm->GetObjectFromPool(mergePool) : nullptr;
   TutorialMerge* merge = obj ? obj->GetComponent<TutorialMerge>() : nullptr;
   if (!merge) {
-    engine::log::Error("TUTORIAL: merge object \"{}\" missing; the pair scores without its animation", kMergePool);
+    engine::log::Error("TUTORIAL: merge object \"{}\" missing; the pair scores without its animation", mergePool);
     if (obj && rm) rm->ReturnObjectToPool(obj);
     OpenDoor();
     for (auto& h : couples)

@@ -4,6 +4,7 @@
 // other drop back.
 #include <glm/glm.hpp>
 
+#include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -20,6 +21,7 @@ class TutorialMergeController : public engine::Component {
   std::vector<engine::Handle<Item>> itemList;
   engine::ObjectRef leftRoot, rightRoot, door;
   float rotationSpeed = 0.1f;
+  std::string mergePool = kMergePool;  // the pooled merge object's template
 
   void VisitFields(engine::FieldVisitor& v) override;
   void Awake() override;

@@ -16,8 +16,8 @@ EN = json.load(open(os.path.join(ROOT, "assets/LTLocalization/EN.json"), encodin
 PAIRS = [
     ("Prefab/Items/Item0", [(-1.05, 1.55), (0.35, 0.05)]),    # red sphere
     ("Prefab/Items/Item4", [(-0.35, 1.55), (1.05, 0.05)]),    # teal box
-    ("Prefab/Items/Item12", [(0.35, 1.55), (-1.05, 0.05)]),   # green cylinder
-    ("Prefab/Items/Item9", [(1.05, 1.55), (-0.35, 0.05)]),    # orange rounded box
+    ("Prefab/Items/Item36", [(0.35, 1.55), (-1.05, 0.05)]),   # pink star
+    ("Prefab/Items/Item40", [(1.05, 1.55), (-0.35, 0.05)]),   # yellow heart
 ]
 
 
@@ -75,9 +75,9 @@ def tutorial_window():
     level["components"][1].update({"alignment": 4, "fontSize": 56, "resizeTextMaxSize": 56, "text": "Level 1"})
     # A hint under the top bar says what the hand shows.
     w["children"].insert(1, {"name": "Hint", "components": [
-        rt((0, -300), (900, 110), (0.5, 1)),
+        rt((0, -410), (900, 110), (0.5, 1)),
         {"type": "Image", "sprite": "Sprite/bar_bg", "color": [1, 1, 1, 0.92], "raycastTarget": False, "imageType": 1},
-    ], "children": [{"name": "Text", "components": [rt((0, 2), (860, 100))] + text("tutorial_hint", 46, [0.22, 0.24, 0.36, 1])}]})
+    ], "children": [{"name": "Text", "components": [rt((0, 2), (860, 100))] + text("tutorial_hint", 46, [1, 1, 1, 1])}]})
     w["children"].append({"name": "Hand", "active": False, "components": [
         rt((0, 0), (150, 188), (0.5, 0.5), pivot=(0.5, 1)),
         {"type": "Image", "sprite": "Sprite/hand", "color": [1, 1, 1, 1], "raycastTarget": False, "preserveAspect": True},
@@ -115,7 +115,7 @@ def tutorial_scene():
     for pair_id, (template, spots) in enumerate(PAIRS):
         for k, (x, z) in enumerate(spots):
             name = "Item%d_%d" % (pair_id, k)
-            items.append({"name": name, "template": template, "position": [x, 0.45, z],
+            items.append({"name": name, "template": template, "position": [x, 0.35, z],
                           "rotation": [0, 25 * (pair_id + 1) * (1 if k else -1), 0],
                           "scale": [0.78, 0.78, 0.78],
                           "components": [{"type": "Item", "id": pair_id, "index": pair_id}]})
@@ -155,7 +155,7 @@ def guide_overlay():
             rt((0, 420), (900, 220)),
             {"type": "Image", "sprite": "Sprite/bar_bg", "color": [1, 1, 1, 0.96], "raycastTarget": False, "imageType": 1},
         ], "children": [{"name": "Text", "components": [rt((0, 0), (840, 200))] +
-                         text("guide_hint", 48, [0.22, 0.24, 0.36, 1], bold=True, raw="")}]},
+                         text("guide_hint", 48, [1, 1, 1, 1], bold=True, raw="")}]},
         {"name": "Pointer", "active": False, "components": [
             rt((0, 0), (120, 150), pivot=(0.5, 1)),
             {"type": "Image", "sprite": "Sprite/hand", "color": [1, 1, 1, 1], "raycastTarget": False, "preserveAspect": True},
