@@ -78,7 +78,7 @@ void GuideDemo::Start() {
   s[2].nextButton.Set(nextBtn.Get());
   s[2].autoMoveToNext = false;
   s[3].targetTransform.Bind(chest.Get());
-  s[3].size = {300, 300};
+  s[3].size = {380, 380};
   s[3].nextButton.Set(doneBtn.Get());
   guide.OnGuideStartEvent = [hint](int index, ZQGuideObject&) {
     engine::log::Info("GUIDE: demo step {} of {}", index + 1, kSteps);

@@ -204,6 +204,8 @@ void TutorialWindow::StarArrived() {
 }
 
 void TutorialWindow::PlayRibbons() {
+  // Nothing is left to drag: the hint goes with the celebration.
+  if (engine::GameObject* hint = gameObject()->FindChild("TopBar/Hint")) hint->SetActive(false);
   float W = 0;
   if (auto* rt = gameObject()->GetComponent<engine::RectTransform>()) W = rt->rect().width;
   engine::GameObject* l = leftRibbon.Get();

@@ -74,8 +74,10 @@ def tutorial_window():
                                    "anchoredPosition": [0, -85], "sizeDelta": [360, 96]})
     level["components"][1].update({"alignment": 4, "fontSize": 56, "resizeTextMaxSize": 56, "text": "Level 1"})
     # A hint under the top bar says what the hand shows.
-    w["children"].insert(1, {"name": "Hint", "components": [
-        rt((0, -410), (900, 110), (0.5, 1)),
+    top = find(w, "TopBar")
+    # Under the top bar, moving with it on tall screens.
+    top["children"].append({"name": "Hint", "components": [
+        rt((0, -75), (900, 110), (0.5, 0)),
         {"type": "Image", "sprite": "Sprite/bar_bg", "color": [1, 1, 1, 0.92], "raycastTarget": False, "imageType": 1},
     ], "children": [{"name": "Text", "components": [rt((0, 2), (860, 100))] + text("tutorial_hint", 46, [1, 1, 1, 1])}]})
     w["children"].append({"name": "Hand", "active": False, "components": [
@@ -152,7 +154,7 @@ def guide_overlay():
             {"name": "cutout", "active": False, "components": [rt((0, 0), (0, 0))]},
         ]},
         {"name": "Hint", "active": False, "components": [
-            rt((0, 420), (900, 220)),
+            rt((0, 600), (900, 200)),
             {"type": "Image", "sprite": "Sprite/bar_bg", "color": [1, 1, 1, 0.96], "raycastTarget": False, "imageType": 1},
         ], "children": [{"name": "Text", "components": [rt((0, 0), (840, 200))] +
                          text("guide_hint", 48, [1, 1, 1, 1], bold=True, raw="")}]},
@@ -199,7 +201,7 @@ def guide_demo():
             {"type": "ScreenAdaptation", "thin": 0, "middle": 0, "fat": 1}], "children": [
             {"name": "Title", "components": [rt((0, -130), (560, 110), (0.5, 1))] + text("guide_demo_title", 60, [0.22, 0.24, 0.36, 1])},
             coins,
-            button("Start", "button_yellow", (0, 520), (420, 150), "play"),
+            button("Start", "button_yellow", (0, 200), (420, 150), "play"),
             button("Next", "button_blue", (0, -680), (420, 150), "guide_next"),
             button("Done", "add", (0, 0), (150, 150), ""),
             {"name": "Status", "components": [rt((0, -820), (900, 90))] + text("", 44, [0.22, 0.24, 0.36, 1], raw="")},
