@@ -224,7 +224,8 @@ void TutorialWindow::OnGameWin() {
   StopAllRoutines();
   winPushed_ = true;
   dialogs::ApplyCollectionRule();
-  engine::log::Info("TUTORIAL: the dialog after the win is pushed");
+  ContextPtr top = ContextManager::Instance().PeekOrNull();
+  engine::log::Info("TUTORIAL: after the win: {} pushed", top ? top->ViewType().Path : std::string("no dialog"));
 }
 
 void TutorialWindow::Pause() {

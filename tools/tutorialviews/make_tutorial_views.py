@@ -72,7 +72,7 @@ def tutorial_window():
     level = find(w, "Level")
     level["components"][0].update({"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 0.5],
                                    "anchoredPosition": [0, -85], "sizeDelta": [360, 96]})
-    level["components"][1].update({"alignment": 4, "fontSize": 56, "resizeTextMaxSize": 56, "text": "Level 1"})
+    level["components"][1].update({"alignment": 4, "fontSize": 56, "resizeTextMaxSize": 56, "text": ""})
     # A hint under the top bar says what the hand shows.
     top = find(w, "TopBar")
     # Under the top bar, moving with it on tall screens.
