@@ -151,7 +151,8 @@ TEST_F(GuideTest, EachButtonAdvancesAWrongIndexIsIgnoredAndOnlyTheGuidesListener
   Frames(2);
   engine::GameObject* pointer = G().GuideConfig()->gameObject()->FindChild("Pointer");
   EXPECT_TRUE(pointer->activeSelf());
-  EXPECT_EQ(pointer->transform().position(), buttons[0]->transform().position());
+  glm::vec2 mid = buttons[0]->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect().center();
+  EXPECT_EQ(glm::vec2(pointer->transform().position()), mid);
   Press(0);
   EXPECT_EQ(ownClicks, 1);
   EXPECT_EQ(G().GuideIndex(), 1);

@@ -183,7 +183,7 @@ def guide_demo():
         {"type": "Button"}], "children": [
         {"name": "Icon", "components": [rt((-95, 0), (90, 90)),
                                         {"type": "Image", "sprite": "Sprite/coin", "color": [1, 1, 1, 1], "raycastTarget": False}]},
-        {"name": "Count", "components": [rt((40, 2), (160, 90))] + text("", 48, [0.22, 0.24, 0.36, 1], raw="500")}]}
+        {"name": "Count", "components": [rt((40, 2), (160, 90))] + text("", 48, [1, 1, 1, 1], raw="500")}]}
     return {"name": "GuideDemo", "components": [{"type": "GuideDemo", "startBtn": "UI/Start", "nextBtn": "UI/Next",
                                                  "doneBtn": "UI/Done", "chest": "Chest", "status": "UI/Status"}],
             "children": [

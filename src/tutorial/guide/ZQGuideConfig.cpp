@@ -122,8 +122,11 @@ void ZQGuideConfig::RunStep(int index) {
   Show(step->showObject, true);
   if (engine::GameObject* f = step->followObject.Get()) {
     f->SetActive(true);
-    if (button) f->transform().SetPosition(button->transform().position());
-    else if (m && m->target) f->transform().SetPosition(m->target->transform().position());
+    // On the middle of the button (or of the hole), whatever the pivot of either.
+    engine::RectTransform* at = button ? button->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    if (!at && m) at = m->target.Get();
+    if (at) f->transform().SetPosition(glm::vec3(at->ScreenRect().center(), 0));
+    else if (button) f->transform().SetPosition(button->transform().position());
   }
   if (!step->autoMoveToNext) helper.AddGuideIndex();
 }
