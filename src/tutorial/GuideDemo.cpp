@@ -80,9 +80,11 @@ void GuideDemo::Start() {
   s[3].targetTransform.Bind(chest.Get());
   s[3].size = {380, 380};
   s[3].nextButton.Set(doneBtn.Get());
-  guide.OnGuideStartEvent = [hint](int index, ZQGuideObject&) {
+  engine::Handle<engine::GameObject> hintH(hint);
+  guide.OnGuideStartEvent = [hintH](int index, ZQGuideObject&) {
     engine::log::Info("GUIDE: demo step {} of {}", index + 1, kSteps);
-    if (engine::GameObject* t = hint ? hint->FindChild("Text") : nullptr)
+    engine::GameObject* h = hintH.Get();
+    if (engine::GameObject* t = h ? h->FindChild("Text") : nullptr)
       if (auto* label = t->GetComponent<engine::Text>())
         label->SetText(VERodo::LTLocalization::GetText("guide_step_" + std::to_string(index + 1)));
   };

@@ -135,6 +135,16 @@ TEST_F(TutorialTest, AnyFingersReleaseDropsTheHeldItemAndACancelCountsAsAnEnd) {
   Frames(2);
   EXPECT_EQ(Tc().currentItem.Get(), nullptr);
   EXPECT_EQ(b->itemState, ItemState::IDLE);
+  // The first finger carried over the top bar lets the item go there.
+  Item* c = ItemWithId(2);
+  engine::Input::FeedDown(0, At(c));
+  Frames(2);
+  ASSERT_EQ(Tc().currentItem.Get(), c);
+  engine::Input::FeedMove(0, glm::vec2(engine::Screen::width() / 2.0f, engine::Screen::height() - 40.0f));
+  Frames(2);
+  EXPECT_EQ(Tc().currentItem.Get(), nullptr);
+  engine::Input::FeedUp(0, glm::vec2(engine::Screen::width() / 2.0f, engine::Screen::height() - 40.0f));
+  Frames(1);
 }
 
 TEST_F(TutorialTest, AStillReleaseAfterAMovePushesNothing) {
