@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/Rows.h"
+#include "dialogs/LevelFlow.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "home/state/Global.h"
@@ -116,6 +117,7 @@ engine::Routine TutorialSceneManager::Settlement() {
   AudioManager::TryPlayTone("win");
   co_await engine::Seconds(2);
   if (TutorialWindow* w = tutorialWindow.Get()) w->OnGameWin();
+  else dialogs::ApplyCollectionRule();  // without its screen the player still moves on
   PluginManager::Instance().HideBanner();
   over_ = true;
 }
