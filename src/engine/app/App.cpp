@@ -186,7 +186,8 @@ void App::Step() {
     Quit(0);
   }
   if (quit) Quit(0);
-  ScriptedInput::Feed(Time::frameCount());
+  ScriptedInput::Feed(ScriptedInput::SkipsHeldFrames() ? Time::frameCount() - NetworkWait::HeldFrames()
+                                                       : Time::frameCount());
   Input::BeginFrame();
   FrameHooks::RunPreUpdate();
   SceneManager::Update();

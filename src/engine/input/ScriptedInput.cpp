@@ -22,6 +22,7 @@ struct Step {
   std::string text;
 };
 std::multimap<int, Step> g_steps;
+bool g_skipHeld = false;
 
 bool ReadPoint(const json& v, glm::vec2& out) {
   float x = 0, y = 0;
@@ -55,6 +56,11 @@ bool ScriptedInput::Load(const json& script) {
   if (!script.is_object() || !script.contains("events") || !script["events"].is_array()) {
     log::Error("INPUT: a script needs an \"events\" list");
     return false;
+  }
+  g_skipHeld = false;
+  if (auto it = script.find("skipHeldFrames"); it != script.end()) {
+    if (it->is_boolean()) g_skipHeld = it->get<bool>();
+    else log::Warn("INPUT: \"skipHeldFrames\" is not true or false; held frames count");
   }
   int n = 0;
   for (const json& e : script["events"]) {
@@ -94,7 +100,11 @@ bool ScriptedInput::Load(const json& script) {
   return true;
 }
 
-void ScriptedInput::Clear() { g_steps.clear(); }
+void ScriptedInput::Clear() {
+  g_steps.clear();
+  g_skipHeld = false;
+}
+bool ScriptedInput::SkipsHeldFrames() { return g_skipHeld; }
 bool ScriptedInput::Active() { return !g_steps.empty(); }
 
 void ScriptedInput::Down(int f, glm::vec2 p, int finger) { g_steps.insert({f, {StepKind::Down, finger, p, {}}}); }

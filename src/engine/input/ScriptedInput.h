@@ -8,6 +8,9 @@
 //   {"frame": 60, "tapObject": "UIRoot/Canvas/PlayButton"},
 //   {"frame": 70, "down": [x, y], "finger": 1}, {"frame": 71, "move": [x,y]}, {"frame": 72, "up": [x,y]},
 //   {"frame": 80, "text": "Nick"}, {"frame": 90, "back": true}]}
+// With "skipHeldFrames": true beside "events", frames count as --frames does: frames stepped
+// while a network answer holds the boot (the time service) do not move the script on, so a
+// slow lookup cannot make the taps land before their screen is there.
 // A field of the wrong type is logged and takes its default; the file must be a regular file.
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
@@ -42,6 +45,8 @@ class ScriptedInput {
 
   // Called by the frame loop before Input::BeginFrame with the frame about to run.
   static void Feed(int frame);
+  // The loaded script asked to skip held frames (see above).
+  static bool SkipsHeldFrames();
 };
 
 }  // namespace engine
