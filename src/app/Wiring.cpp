@@ -15,6 +15,7 @@
 #include "services/LTLocalization.h"
 #include "services/NetManager.h"
 #include "services/PluginManager.h"
+#include "social/RankViews.h"
 #include "social/SocialInfoSpawnUtils.h"
 #include "ui/ContextManager.h"
 #include "ui/UIManager.h"
@@ -83,4 +84,6 @@ void WireGame() {
   h.refreshHomeCoins = [] {
     if (HomeWindow* w = HomeWindow::Instance()) w->RefreshProperty();
   };
+  h.openRankPage = &tournament::OpenRankPage;
+  h.generateRankData = &RankView::GenerateRankTeamData;
 }

@@ -12,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "frame/GameHooks.h"
 #include "frame/ZQEventManager.h"
 #include "home/HomeRules.h"
 #include "home/PlayView.h"
@@ -144,9 +145,10 @@ void HomeWindow::Init() {
   Waiting(false);
   RefreshProperty();
   if (PlayView* pv = playView.Get()) pv->Init();
-  // The shop page, the team page, the leaderboard page and the team leaderboard data come with
-  // their own screens; until then those pages are empty frames.
+  // The shop page and the team page come with their own screens; until then those pages are
+  // empty frames.
   if (LivesGroupManager* lm = livesMgr.Get()) lm->Init();
+  if (const auto& rank = VERodo::Hooks().generateRankData) rank();
   onPageChangeCallbacks[0] = [self] {
     if (HomeWindow* w = self.Get()) w->Waiting(false);
   };
@@ -171,7 +173,12 @@ void HomeWindow::Init() {
     };
   };
   onPageChangeCallbacks[3] = social("team");
-  onPageChangeCallbacks[4] = social("leaderboard");
+  onPageChangeCallbacks[4] = [self] {
+    HomeWindow* w = self.Get();
+    const auto& open = VERodo::Hooks().openRankPage;
+    if (w && open) open(w->rankMgr.Get());
+    else engine::log::Info("HOME: the leaderboard page is not in this build; its frame stays empty");
+  };
   // The selected look follows the starting page.
   for (int i = 0; i < int(homeBtns.size()); ++i)
     if (engine::GameObject* g = homeBtns[size_t(i)].Get()) {

@@ -237,7 +237,8 @@ window = {"name": "HomeWindow", "components": [
                                   "Pages/Content/TeamPage", "Pages/Content/RankPage"]}], [
         node("Content", [rt((0, 0), (PAGE_W * 5, 0), (0, 0), (0, 1), (0, 0.5))], [
             empty_page("ShopPage", 0, "shop"), lives_page, play_page, empty_page("TeamPage", 3, "team"),
-            empty_page("RankPage", 4, "leaderboard"),
+            # The leaderboard page is its own template (tools/homeviews/make_tournament_views.py).
+            page("RankPage", 4, [], []) | {"template": "Prefab/UI/RankPage"},
         ]),
     ]),
     node("TopBar", [rt((0, 0), (0, TOP), (0, 1), (1, 1), (0.5, 1)), image("header", WHITE, 1, True), {"type": "AdapterHead", "isMove": True}], [

@@ -333,6 +333,7 @@ std::vector<SpriteJob> AllSprites() {
   AddPanels(jobs);
   AddIcons(jobs);
   AddFlagsAndTeams(jobs);
+  AddRanking(jobs);
   return jobs;
 }
 
