@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "data/Profile.h"
 #include "data/Rows.h"
@@ -49,9 +50,11 @@ bool NoName() {
 void LivesGroupManager::Init() {
   HomeWindow* w = HomeWindow::Instance();
   if (Global::IsJoinTeam()) {
-    // The team's lives exchange comes with the team screens; its frame stays empty till then.
     Shown(livesView.Get(), true);
     if (LivesView* tip = livesTip.Get()) Shown(tip->gameObject(), false);
+    engine::GameObject* g = livesView.Get();
+    if (LivesExchangeView* v = g ? g->GetComponent<LivesExchangeView>() : nullptr) v->Init();
+    else engine::log::Info("HOME: the lives exchange is not in this build; its frame stays empty");
     return;
   }
   Shown(livesView.Get(), false);
@@ -163,7 +166,16 @@ void HomeWindow::Init() {
   };
   auto social = [self](const char* page) {
     return [self, page] {
-      auto open = [page] { engine::log::Info("HOME: the {} page is not in this build; its frame stays empty", page); };
+      auto open = [self, page] {
+        HomeWindow* w = self.Get();
+        engine::GameObject* g = !w ? nullptr : std::string_view(page) == "team" ? w->teamMgr.Get() : w->rankMgr.Get();
+        if (SocialPage* sp = g ? g->GetComponent<SocialPage>() : nullptr) {
+          sp->Init();
+          return;
+        }
+        if (w) w->Waiting(false);
+        engine::log::Info("HOME: the {} page is not in this build; its frame stays empty", page);
+      };
       if (NoName()) {
         ContextManager::Instance().Push(std::make_shared<NickViewContext>(open));
         return;
