@@ -84,6 +84,5 @@ void WireGame() {
   h.refreshHomeCoins = [] {
     if (HomeWindow* w = HomeWindow::Instance()) w->RefreshProperty();
   };
-  h.openRankPage = &tournament::OpenRankPage;
   h.generateRankData = &RankView::GenerateRankTeamData;
 }

@@ -39,8 +39,6 @@ struct GameHooks {
   std::function<void()> playViewGetStar;
   // The home top bar's coin counter after a purchase made in a dialog over the home screen.
   std::function<void()> refreshHomeCoins;
-  // The leaderboard page became current (page: the page object holding its manager).
-  std::function<void(engine::GameObject* page)> openRankPage;
   // The ranked teams and the stored top teams behind the leaderboards (home screen start).
   std::function<void()> generateRankData;
 
@@ -57,7 +55,6 @@ struct GameHooks {
     f("refreshPlayPage", static_cast<bool>(refreshPlayPage));
     f("playViewGetStar", static_cast<bool>(playViewGetStar));
     f("refreshHomeCoins", static_cast<bool>(refreshHomeCoins));
-    f("openRankPage", static_cast<bool>(openRankPage));
     f("generateRankData", static_cast<bool>(generateRankData));
   }
 };

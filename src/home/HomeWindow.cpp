@@ -185,12 +185,7 @@ void HomeWindow::Init() {
     };
   };
   onPageChangeCallbacks[3] = social("team");
-  onPageChangeCallbacks[4] = [self] {
-    HomeWindow* w = self.Get();
-    const auto& open = VERodo::Hooks().openRankPage;
-    if (w && open) open(w->rankMgr.Get());
-    else engine::log::Info("HOME: the leaderboard page is not in this build; its frame stays empty");
-  };
+  onPageChangeCallbacks[4] = social("leaderboard");
   // The selected look follows the starting page.
   for (int i = 0; i < int(homeBtns.size()); ++i)
     if (engine::GameObject* g = homeBtns[size_t(i)].Get()) {

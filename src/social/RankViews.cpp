@@ -15,6 +15,8 @@
 #include "engine/ui/RectTransform.h"
 #include "home/HomeWindow.h"
 #include "home/state/Global.h"
+#include "social/FriendsPart.h"
+#include "social/TeamPopulation.h"
 #include "social/TournamentCommon.h"
 #include "ui/ContextManager.h"
 #include "ui/ViewContexts.h"
@@ -498,7 +500,7 @@ void RankView::VisitFields(engine::FieldVisitor& v) {
 
 void RankView::GenerateRankTeamData() {
   engine::Storage::Batch batch;  // the first visit writes many rows at once
-  SocialInfoSpawnUtils::GenerateRankTeams();
+  TeamPopulation::GenerateRankTeamData();
   RankTeamPart::GetCountryTops();
 }
 
@@ -576,6 +578,8 @@ void RankGroupManager::Init() {
   if (!rv) return;
   SetShown(rv->gameObject(), true);
   rv->Init();
+  // The page is built at once: the home screen's wait icon goes again.
+  if (HomeWindow* w = HomeWindow::Instance()) w->Waiting(false);
 }
 
 void RankGroupManager::InputNickName() {
@@ -586,20 +590,3 @@ void RankGroupManager::InputNickName() {
   }));
 }
 
-namespace tournament {
-void OpenRankPage(engine::GameObject* page) {
-  auto* m = page ? page->GetComponent<RankGroupManager>() : nullptr;
-  if (!m) {
-    engine::log::Error("SOCIAL: the leaderboard page has no RankGroupManager");
-    return;
-  }
-  if (IsMarker(Me().PlayerName())) {
-    m->InputNickName();
-    return;
-  }
-  HomeWindow* w = HomeWindow::Instance();
-  if (w) w->Waiting(true);
-  m->Init();
-  if (w) w->Waiting(false);
-}
-}  // namespace tournament

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "home/HomeWindow.h"
 #include "social/SocialInfoSpawnUtils.h"
 
 class RankPlayerDetail : public engine::Component {
@@ -103,7 +104,7 @@ class RankView : public engine::Component {
   static void GenerateRankTeamData();
 };
 
-class RankGroupManager : public engine::Component {
+class RankGroupManager : public SocialPage {
  public:
   engine::ObjectRef errorView;
   engine::ComponentRef<RankView> rankView;
@@ -112,13 +113,11 @@ class RankGroupManager : public engine::Component {
   engine::ComponentRef<engine::Button> nickBtn;
 
   void VisitFields(engine::FieldVisitor& v) override;
-  void Init();
+  void Init() override;
   void InputNickName();
 };
 
 namespace tournament {
-// The home screen's leaderboard page became current (the page object holds the manager).
-void OpenRankPage(engine::GameObject* page);
 // The own rank numbers: never above the top ten's numbers plus the three rows above.
 constexpr int kLowestOwnNo = 14;
 }  // namespace tournament

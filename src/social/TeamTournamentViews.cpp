@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "home/state/ClaimTimerObject.h"
 #include "home/state/Global.h"
+#include "social/TeamPartManager.h"
 #include "social/TournamentCommon.h"
 #include "ui/ContextManager.h"
 #include "ui/ViewContexts.h"
@@ -43,13 +44,14 @@ int Members(const Team& team) {
 
 std::vector<UserInfo> TeamStandings(const Team& team, bool playerStarsFromTeam) {
   long long h = SeasonHours();
-  const auto& members = GameData::Instance().teamMemberList;
+  const int slots = int(GameData::Instance().teamMemberList.size());
   std::vector<UserInfo> list;
-  int mates = std::min(std::max(0, team.Member() - 1), int(members.size()) - 1);
-  for (int i = 0; i < mates; ++i) {
-    if (!members[size_t(i)]) continue;
-    UserInfo info(*members[size_t(i)], team.id);
-    info.star = int(std::min<long long>(h * members[size_t(i)]->memberStarIncrease, 2'000'000'000));
+  // The mates in table order (the player's own slot, the last row, is never one of them).
+  int mates = std::min(std::max(0, team.Member() - 1), slots - 1);
+  for (TeamMember* row : TeamPartManager::GetMembers(team.TeamNames(), mates)) {
+    if (!row) continue;
+    UserInfo info(*row, team.id);
+    info.star = int(std::min<long long>(h * row->memberStarIncrease, 2'000'000'000));
     info.tag = UserTag::Machine;
     list.push_back(std::move(info));
   }

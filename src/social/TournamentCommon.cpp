@@ -17,21 +17,11 @@
 #include "home/state/ClaimTimerHelper.h"
 #include "home/state/Global.h"
 #include "services/LTLocalization.h"
+#include "social/SocialRows.h"
 
 namespace tournament {
 
-long long SeasonHours() {
-  long long t = Global::SeasonTime();
-  if (t < 0) {
-    static long long warned = 0;
-    if (warned != t / 3600 - 1) {
-      warned = t / 3600 - 1;
-      engine::log::Warn("SOCIAL: the clock is {} s before the season's start; its hours count as 0", -t);
-    }
-    return 0;
-  }
-  return t / 3600;
-}
+long long SeasonHours() { return social::SeasonHours(); }
 
 ClaimTimerObject* SeasonTimer() {
   if (HomeWindow* w = HomeWindow::Instance())

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <any>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +22,10 @@
 #include "engine/core/Config.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/resources/Resources.h"
+#include "engine/storage/Storage.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -31,6 +36,7 @@
 #include "home/state/Global.h"
 #include "home/state/TimeManager.h"
 #include "services/AudioManager.h"
+#include "social/TeamPopulation.h"
 #include "support/DesignTables.h"
 #include "support/EngineTest.h"
 #include "ui/ContextManager.h"
@@ -50,6 +56,7 @@ class SocialTest : public EngineTest {
     ClaimTimerHelper::Instance().timerDic.clear();
     Global::ResetStatics();
     engine::Device::SetOffline(false);
+    engine::Device::SetUtcOffsetOverride(0);
     HomeWindow::startPage = 2;
     LoadTables();
     auto* audio = engine::GameObject::Create("AudioManager");
@@ -68,6 +75,8 @@ class SocialTest : public EngineTest {
     GameData::Instance().Clear();
     Global::ResetStatics();
     engine::Device::SetOffline(false);
+    engine::Device::SetClockStart(std::nullopt);
+    engine::Device::SetUtcOffsetOverride(std::nullopt);
     EngineTest::TearDown();
   }
   // The tables over the record files of this test's storage (a restart when called again).
@@ -78,8 +87,14 @@ class SocialTest : public EngineTest {
     ClaimTimerHelper::Instance().Init();
   }
   // The clock `into` seconds into a season; past 4 days the tournament phase is over.
+  // Both clocks (the device's and the time service's) read t now.
+  void Clock(int64_t t) {
+    int64_t run = int64_t(std::floor(engine::Time::unscaledTime()));
+    engine::Device::SetClockStart(t - run);
+    TimeManager::Instance().timeStamp = t - run;
+  }
   void Season(int64_t into) {
-    TimeManager::Instance().timeStamp = kCycle + into;
+    Clock(kCycle + into);
     Cfg().SetStartTime(kCycle);
     ClaimTimerObject& during = Timer("startournament2");
     if (into < Global::seasonPeriod) {
@@ -138,6 +153,7 @@ class SocialTest : public EngineTest {
   // Joins the player to team row t (as the join list does: one member more, the player in
   // member slot 49).
   void JoinTeam(int t, int members) {
+    TeamPopulation::GenerateTeamData();  // the team page's pass, run before its join list
     Team& team = *GameData::Instance().teamList[size_t(t)];
     if (team.TeamNames() == "0") team.SetTeamNames("Team " + std::to_string(t));
     team.SetType(0);
@@ -146,6 +162,7 @@ class SocialTest : public EngineTest {
   }
   // A record file as saved ("Profile_0", "StarTournament_3").
   nlohmann::json Record(const std::string& name) {
+    engine::Storage::Flush();
     std::ifstream f(storage / "json" / name);
     return nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(f), {}), nullptr, false);
   }
@@ -172,7 +189,8 @@ class DevServer {
       ::dup2(fds[1], 1);
       ::close(fds[0]);
       std::string t = tables.string();
-      ::execl(exe.c_str(), exe.c_str(), "--port", "0", "--tables", t.c_str(), (char*)nullptr);
+      // The signing key only serves the game-server messages, which these tests do not send.
+      ::execl(exe.c_str(), exe.c_str(), "--port", "0", "--key", "tables-only", "--tables", t.c_str(), (char*)nullptr);
       ::_exit(127);
     }
     ::close(fds[1]);

@@ -116,7 +116,7 @@ TEST_F(StarTournamentTest, ClaimPaysThePlaceOnceAndReopensInTheRunningMode) {
     EXPECT_EQ(coinEvents, events + 1);
     EXPECT_EQ(lastCoinEvent, c.coins);
     EXPECT_TRUE(Global::IsGetStarTournament());
-    EXPECT_EQ(Record("Profile_0").value("GetStarTour", -1), 1);
+    EXPECT_EQ(Record("Profile_0").value("getStarTour", -1), 1);
     EXPECT_EQ(TopPath(), "");
   }
   // Reopened before the next season (as the play page does): the standings with the time.
@@ -141,7 +141,7 @@ TEST_F(StarTournamentTest, RivalNamesAndCountriesSurviveARestartAndEmptyNamesAre
   Frames(30);
   LoadTables();  // a restart over the same record files
   Season(7200);
-  EXPECT_EQ(Record("StarTournament_2").value("PlayerName", ""), names[2]);
+  EXPECT_EQ(Record("StarTournament_2").value("playerName", ""), names[2]);
   for (int i = 0; i < Rivals(); ++i) {
     EXPECT_EQ(Row(i).PlayerName(), names[size_t(i)]);
     EXPECT_EQ(Row(i).Nationality(), countries[size_t(i)]);
@@ -161,7 +161,7 @@ TEST_F(StarTournamentTest, AClaimAfterANewSeasonBeganPaysWhatWasShownAndMarksNot
   ASSERT_EQ(v->rank, 0);
   int coin = P().Coin();
   // The break ends while the dialog stays open.
-  TimeManager::Instance().timeStamp = kCycle + Global::kWholeSeason + 5;
+  Clock(kCycle + Global::kWholeSeason + 5);
   Cfg().SetStartTime(kCycle + Global::kWholeSeason + 5);
   v->claimBtn.Get()->onClick.Invoke();
   Frames(30);
@@ -172,7 +172,7 @@ TEST_F(StarTournamentTest, AClaimAfterANewSeasonBeganPaysWhatWasShownAndMarksNot
 TEST_F(StarTournamentTest, BadValuesGiveSaneRows) {
   engine::log::Capture log;
   // The clock before the season's start: every rival at 0, the player with a star leads.
-  TimeManager::Instance().timeStamp = kCycle - 7200;
+  Clock(kCycle - 7200);
   Cfg().SetStartTime(kCycle);
   P().SetTournamentStarCount(1);
   P().SetNationality("999");  // no such flag

@@ -68,7 +68,7 @@ TEST_F(TeamTournamentTest, StandingsPutTheOwnTeamBelowEqualRivalsAndANamesakeIsN
   EXPECT_TRUE(Shown(v->timeGroup.Get()));
   EXPECT_FALSE(Shown(v->claimBtn));
   // Rivals were generated and stored; the last row stays the own team's slot.
-  EXPECT_EQ(Record("TeamTournament_0").value("TeamName", "0"), Row(0).TeamName());
+  EXPECT_EQ(Record("TeamTournament_0").value("teamName", "0"), Row(0).TeamName());
   EXPECT_NE(Row(0).TeamName(), "0");
   EXPECT_EQ(Row(Rivals()).TeamName(), "0");
   // The members tab: the first member - 1 mates and the player, no empty slots.
@@ -232,7 +232,7 @@ TEST_F(TeamTournamentTest, BadValuesGiveSaneResults) {
   EXPECT_EQ(P().Coin(), coin);
   EXPECT_TRUE(log.Contains("counts as full"));
   // The clock set back before the season: no hours, the team stars are the player's only.
-  TimeManager::Instance().timeStamp = kCycle - 3 * 3600;
+  Clock(kCycle - 3 * 3600);
   P().SetTeamTournamentStarCount(5);
   EXPECT_EQ(SocialInfoSpawnUtils::GetTeamStar(MyTeam().TeamNames()), 5);
   // An empty rival name from a refresh is generated again; a missing icon shows the neutral one.

@@ -269,8 +269,9 @@ write("View/TeamChestView.json", dialog("TeamChestView", rel("bg/", {
 # ---------------------------------------------------------------- leaderboard page
 
 
-def rank_row(name, kind, k, medal):
-    """Rows of the leaderboard lists; the first three carry a medal instead of the number."""
+def rank_row(name, kind, k, medal, prefix):
+    """Rows of the leaderboard lists; the first three carry a medal instead of the number.
+    prefix: the row's path from the page root (references are written from there)."""
     if kind == "player":
         comp = {"type": "RankPlayerDetail", "NoTxt": "No", "teamTxt": "Team", "nameTxt": "Name", "levelTxt": "Level/Count",
                 "nationalIcon": "Flag"}
@@ -291,14 +292,15 @@ def rank_row(name, kind, k, medal):
         kids.append(node("Medal", [rt((-360, 0), (86, 86)), image("medal_%d" % (medal + 1), WHITE, 0, False,
                                                                 preserveAspect=True)]))
         comp["NoIcon"] = "Medal"
+    comp = {k2: (prefix + name + "/" + v if k2 != "type" else v) for k2, v in comp.items()}
     return {"name": name, "components": [rt((0, 0), (860, 118)), comp], "children": kids}
 
 
 def rank_part(name, kind, active):
     base = "Rank/" + name
     prefix = base + "/List/Content/"
-    tops = [rank_row("Top%d" % k, kind, k, k if k < 3 else None) for k in range(10)]
-    selfs = [rank_row("Self%d" % k, kind, k, None) for k in range(7)]
+    tops = [rank_row("Top%d" % k, kind, k, k if k < 3 else None, prefix) for k in range(10)]
+    selfs = [rank_row("Self%d" % k, kind, k, None, prefix) for k in range(7)]
     for r in selfs:
         r["active"] = False
     line = node("TopLine", [rt((0, 0), (860, 40))], [
