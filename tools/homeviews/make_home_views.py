@@ -191,7 +191,8 @@ lives_page = page("LivesPage", 1, [under("Pages/Content/LivesPage/", {"type": "L
                    [label("Label", "join_team", (0, 0), (420, 100), 48, WHITE, True)], kind=1),
         ]),
     ]),
-    node("LivesExchange", [stretch()], active=False),
+    # The team's lives exchange: its own template (tools/homeviews/make_team_views.py).
+    node("LivesExchange", [stretch()], active=False) | {"template": "Prefab/UI/GiveLivesView"},
 ])
 
 
@@ -236,8 +237,10 @@ window = {"name": "HomeWindow", "components": [
                     "pageRects": ["Pages/Content/ShopPage", "Pages/Content/LivesPage", "Pages/Content/PlayPage",
                                   "Pages/Content/TeamPage", "Pages/Content/RankPage"]}], [
         node("Content", [rt((0, 0), (PAGE_W * 5, 0), (0, 0), (0, 1), (0, 0.5))], [
-            empty_page("ShopPage", 0, "shop"), lives_page, play_page, empty_page("TeamPage", 3, "team"),
-            # The leaderboard page is its own template (tools/homeviews/make_tournament_views.py).
+            empty_page("ShopPage", 0, "shop"), lives_page, play_page,
+            # The team page and the leaderboard page are their own templates
+            # (tools/homeviews/make_team_views.py, tools/homeviews/make_tournament_views.py).
+            empty_page("TeamPage", 3, "team") | {"template": "Prefab/UI/TeamPage"},
             page("RankPage", 4, [], []) | {"template": "Prefab/UI/RankPage"},
         ]),
     ]),
