@@ -517,6 +517,7 @@ void RankView::Init() {
   wire(teamsBtn.Get(), RankState::Teams);
   wire(friendsBtn.Get(), RankState::Friends);
   GenerateRankTeamData();
+  engine::log::Info("SOCIAL: leaderboards shown");
   ChangeState(int(RankState::Players));
 }
 

@@ -157,6 +157,7 @@ std::vector<UserInfo> StarTournamentClaimView::LoadInfo() {
   // Stable: on equal stars the rivals keep table order and the player, appended last, follows.
   std::stable_sort(list.begin(), list.end(), [](const UserInfo& a, const UserInfo& b) { return a.star > b.star; });
   engine::GameObject* parent = container.Get();
+  int self = GetRank(list);
   for (int i = 0; i < int(list.size()); ++i) {
     engine::GameObject* go = TakeRow(kRowPath, parent);
     auto* d = go ? go->GetComponent<StarTournamentDetail>() : nullptr;
@@ -164,7 +165,7 @@ std::vector<UserInfo> StarTournamentClaimView::LoadInfo() {
     d->Init(list[size_t(i)], i);
     if (list[size_t(i)].tag == UserTag::Player) d->SetBg();
   }
-  StackRows(parent, kRowHeight);
+  StackRows(parent, kRowHeight, 8, self);
   return list;
 }
 

@@ -193,7 +193,7 @@ void TournamentPart::Init() {
     engine::GameObject* go = TakeRow(kRowPath, container.Get());
     if (auto* d = go ? go->GetComponent<TeamTournametDetail>() : nullptr) d->Init(list[size_t(i)].info, i, reward, list[size_t(i)].own);
   }
-  StackRows(container.Get(), 130);
+  StackRows(container.Get(), 130, 8, ownRank);
 }
 
 void TournamentPart::SetTeamInfo(const TeamInfo& info, int id) {
@@ -220,11 +220,13 @@ void TournamentMyTeamPart::Init() {
     return;
   }
   auto list = TeamStandings(*team, false);
+  int self = -1;
   for (int i = 0; i < int(list.size()); ++i) {
+    if (list[size_t(i)].tag == UserTag::Player) self = i;
     engine::GameObject* go = TakeRow(kRowPath, container.Get());
     if (auto* d = go ? go->GetComponent<TeamTournamentMemberDetail>() : nullptr) d->Init(list[size_t(i)], i);
   }
-  StackRows(container.Get(), 110);
+  StackRows(container.Get(), 110, 8, self);
 }
 
 // ---- tournament dialog
@@ -272,6 +274,9 @@ void TeamTournamentView::Init(bool claim) {
   seasonTime = SeasonTimer();
   ShowTab(true);
   RefreshTime();
+  if (TournamentPart* t = tournamentGroup.Get())
+    engine::log::Info("SOCIAL: team tournament shown, own team at place {}{}", t->ownRank + 1,
+                      canClaim ? ", reward to claim" : "");
 }
 
 void TeamTournamentView::ShowTab(bool tournament) {
@@ -393,18 +398,23 @@ void TeamChestView::Init(bool open) {
     RefreshTime();
   }
   ReturnRows(container.Get());
+  int self = -1;
   if (team) {
     auto list = TeamStandings(*team, true);
     for (int i = 0; i < int(list.size()); ++i) {
+      if (list[size_t(i)].tag == UserTag::Player) self = i;
       engine::GameObject* go = TakeRow(kRowPath, container.Get());
       if (auto* d = go ? go->GetComponent<TeamChestDetail>() : nullptr) d->Init(list[size_t(i)], i);
     }
   }
-  StackRows(container.Get(), 110);
+  StackRows(container.Get(), 110, 8, self);
+  engine::log::Info("SOCIAL: team chest shown, {} of {} stars{}", stars, request,
+                    isOpen ? ", claimed" : isFull ? ", full" : "");
 }
 
 void TeamChestView::RefreshTime() {
-  SetText(timeTxt.Get(), Global::GetFormatTime(sensonTime ? sensonTime->GetTimeToClaim() : 0));
+  // The words with the countdown: the same label reads "Complete" once the chest is taken.
+  SetText(timeTxt.Get(), Tr("ends_in") + " " + Global::GetFormatTime(sensonTime ? sensonTime->GetTimeToClaim() : 0));
 }
 
 void TeamChestView::Claim() {

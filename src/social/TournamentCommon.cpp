@@ -52,7 +52,7 @@ void ReturnRows(engine::GameObject* container) {
     if (rm) rm->ReturnObjectToPool(g);
 }
 
-void StackRows(engine::GameObject* container, float rowHeight, float gap) {
+void StackRows(engine::GameObject* container, float rowHeight, float gap, int focus) {
   if (!container) return;
   auto* content = container->GetComponent<engine::RectTransform>();
   int n = 0;
@@ -69,12 +69,22 @@ void StackRows(engine::GameObject* container, float rowHeight, float gap) {
     ++n;
   }
   if (content) {
-    content->SetSizeDelta({content->sizeDelta.x, gap + float(n) * (rowHeight + gap)});
+    float height = gap + float(n) * (rowHeight + gap);
+    content->SetSizeDelta({content->sizeDelta.x, height});
     for (engine::GameObject* p = container->GetParent(); p; p = p->GetParent())
       if (auto* sr = p->GetComponent<engine::ScrollRect>()) {
         sr->StopMovement();
-        engine::UpdateUiLayout();
-        sr->SetVerticalNormalizedPosition(1);
+        // In the content's own units (the content hangs from the view's top), so a dialog
+        // still popping in from scale 0 scrolls right too.
+        auto* viewRt = p->GetComponent<engine::RectTransform>();
+        float view = viewRt ? viewRt->size().y : 0;
+        float offset = 0;
+        if (focus >= 0 && height > view + 1) {
+          // The focus row in the middle of the view, as far as the list allows.
+          float centre = gap + float(focus) * (rowHeight + gap) + rowHeight / 2;
+          offset = std::clamp(centre - view / 2, 0.0f, height - view);
+        }
+        content->SetAnchoredPosition({content->anchoredPosition.x, offset});
         break;
       }
   }

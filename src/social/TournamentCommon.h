@@ -27,8 +27,9 @@ engine::GameObject* TakeRow(const std::string& path, engine::GameObject* contain
 // Returns every row under container to its pool.
 void ReturnRows(engine::GameObject* container);
 // Stacks the container's active children from its top, rowHeight apart, and sizes it to hold
-// them (so the scroll view scrolls over all of them), scrolled back to the top.
-void StackRows(engine::GameObject* container, float rowHeight, float gap = 8);
+// them (so the scroll view scrolls over all of them), scrolled so that row focus (the
+// player's) is in view, or back to the top.
+void StackRows(engine::GameObject* container, float rowHeight, float gap = 8, int focus = -1);
 
 // Sets a sprite, or the neutral stand-in (logged) when no such sprite exists.
 void SetSprite(engine::Image* img, const std::string& path, const std::string& fallback);

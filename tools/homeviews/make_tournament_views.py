@@ -147,7 +147,7 @@ write("Prefab/UI/TeamTournametDetail.json", row("TeamTournametDetail", {
     "teamIcon": "Icon", "bg": "Bg", "bgIcons": ROWS}, [
     value("No", (-370, 0), (90, 80), 46, DARK, True, "1"),
     node("Icon", [rt((-275, 0), (84, 84)), image("", WHITE, 0, False, preserveAspect=True)]),
-    value("Name", (-60, 0), (300, 80), 40, DARK, True, "", 3),
+    value("Name", (-80, 0), (260, 80), 40, DARK, True, "", 3),
     node("Stars", [rt((160, 0), (190, 80))], [icon("Icon", "star", (-65, 0), 56),
                                             value("Count", (25, 0), (130, 70), 38, DARK, True, "0", 3)]),
     node("Reward", [rt((345, 0), (160, 80))], [icon("Icon", "coin", (-45, 0), 56),
@@ -247,7 +247,7 @@ write("View/TeamChestView.json", dialog("TeamChestView", rel("bg/", {
     "starTxt": "Progress/Count", "teamTxt": "Team/Name", "teamIcon": "Team/Icon", "starProgress": "Progress/Fill",
     "container": "List/Content"}) | {"type": "TeamChestView", "bounceRootTransform": "bg"}, W, H, [
     icon("Chest", "chest", (-300, 660), 130),
-    label("Title", "team_chest", (40, 660), (560, 110), 66, DARK, True),
+    label("Title", "team_chest_title", (40, 660), (560, 110), 66, DARK, True),
     close_btn(W, H),
     node("Team", [rt((0, 545), (860, 100))], [
         node("Icon", [rt((-330, 0), (90, 90)), image("", WHITE, 0, False, preserveAspect=True)]),
@@ -259,9 +259,9 @@ write("View/TeamChestView.json", dialog("TeamChestView", rel("bg/", {
         value("Count", (0, 0), (600, 60), 42, WHITE, True, "0/0"),
     ]),
     label("Hint", "team_chest_hint", (0, 345), (860, 60), 34, DARK, False),
-    scroll("List", (0, -120), (900, 820), "bg/List"),
-    node("TimeGroup", [rt((0, -620), (880, 100))], [
-        value("Time", (0, 0), (600, 90), 54, DARK, True, "00:00"),
+    scroll("List", (0, -80), (900, 740), "bg/List"),
+    node("TimeGroup", [rt((0, -510), (880, 80))], [
+        value("Time", (0, 0), (800, 80), 50, DARK, True, "00:00"),
     ]),
     text_button("ClaimBtn", "button_green", "claim", (0, -640), (420, 130), 54, False),
 ]))
@@ -275,15 +275,15 @@ def rank_row(name, kind, k, medal, prefix):
     if kind == "player":
         comp = {"type": "RankPlayerDetail", "NoTxt": "No", "teamTxt": "Team", "nameTxt": "Name", "levelTxt": "Level/Count",
                 "nationalIcon": "Flag"}
-        kids = [node("Flag", [rt((-250, 0), (78, 52)), image("")]),
+        kids = [node("Flag", [rt((-240, 0), (72, 48)), image("")]),
                 value("Name", (-20, 18), (360, 60), 40, DARK, True, "", 3),
                 value("Team", (-20, -28), (360, 44), 30, [0.4, 0.42, 0.55, 1], False, "", 3)]
     else:
         comp = {"type": "RankTeamDetail", "NoTxt": "No", "teamTxt": "Name", "levelTxt": "Level/Count", "teamIcon": "Icon"}
-        kids = [node("Icon", [rt((-250, 0), (86, 86)), image("", WHITE, 0, False, preserveAspect=True)]),
+        kids = [node("Icon", [rt((-240, 0), (86, 86)), image("", WHITE, 0, False, preserveAspect=True)]),
                 value("Name", (-20, 0), (360, 70), 40, DARK, True, "", 3)]
     kids = [node("Bg", [stretch(), image("row_bg" if name.startswith("Top") or k != 3 else "row_bg_self", WHITE, 1)]),
-            value("No", (-360, 0), (150, 80), 40 if not name.startswith("Top") else 46, DARK, True, "")] + kids + [
+            value("No", (-362, 0), (150, 80), 34 if not name.startswith("Top") else 46, DARK, True, "")] + kids + [
         node("Level", [rt((300, 0), (200, 80))], [
             label("Label", "lv", (-55, 0), (80, 60), 32, [0.4, 0.42, 0.55, 1], False, 5),
             value("Count", (40, 0), (130, 70), 40, DARK, True, "0", 3)]),
