@@ -48,7 +48,9 @@ Page Build() {
 }
 
 void FreshTables() {
-  std::filesystem::remove_all(engine::Storage::Root() / "json");
+  engine::Storage::Flush();
+  std::error_code ec;
+  std::filesystem::remove_all(engine::Storage::Root() / "json", ec);
   GameData::Instance().Clear();
   ClaimTimerHelper::Instance().timerDic.clear();
   GameData::Instance().InitFromPlainText(DesignPlainText());
