@@ -271,3 +271,13 @@ TEST_F(SocialTest, FriendsShareReward) {
   ASSERT_FALSE(toasts.empty());
   EXPECT_EQ(toasts.back(), "已经分享过了");
 }
+
+TEST_F(SocialTest, AClockBeforeTheSeasonCountsNoHours) {
+  engine::Random::Seed(2);
+  TeamPopulation::GenerateTeamData();
+  GameData::Instance().globalConfigDataList[0]->SetStartTime(TimeManager::SystemTimeStamp() + 7200);
+  P().SetTeamTournamentStarCount(3);
+  P().SetTournamentStarCount(0);
+  EXPECT_EQ(SocialInfoSpawnUtils::GetTeamStar(TeamRow(0).TeamNames()), 3);
+  for (TeamMember* m : TeamPartManager::GetStarMembers(TeamRow(0).TeamNames(), 50)) EXPECT_EQ(m->MemberStarCount()[0], 0);
+}

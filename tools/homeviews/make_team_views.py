@@ -101,7 +101,7 @@ form_rows = [
                kind=1),
     ])),
     form_row(-500, "team_type", button("TypeBtn", "bar_bg", (170, 0), (580, 100), [
-        value("Value", (0, 0), (400, 80), 46, WHITE, True, "Close"),
+        value("Value", (0, 0), (400, 80), 46, WHITE, True, ""),
         icon("Left", "arrow_left", (-240, 0), 70), icon("Right", "arrow_right", (240, 0), 70),
     ], kind=1)),
     form_row(-630, "team_level_req", node("Level", [rt((170, 0), (580, 100)), image("bar_bg", WHITE, 1)], [
