@@ -195,17 +195,17 @@ write("View/StarTournamentClaimView.json", dialog("StarTournamentClaimView", rel
     ]),
     node("RewardGroup", [rt((0, -600), (880, 280))], [
         node("HasReward", [rt((0, 60), (880, 120))], [
-            value("Rank", (-200, 0), (380, 100), 60, DARK, True, "Rank #1"),
+            value("Rank", (-200, 0), (380, 100), 60, DARK, True, ""),
             node("Reward", [rt((200, 0), (300, 110))], [
                 node("Icon", [rt((-70, 0), (100, 100)), image("Coins", WHITE, 0, False, preserveAspect=True)]),
                 value("Count", (60, 0), (160, 90), 60, GOLD, True, "0", 3)]),
         ]),
         node("NoReward", [rt((0, 60), (880, 120))], [
-            value("Rank", (0, 20), (500, 80), 60, DARK, True, "Rank #1"),
+            value("Rank", (0, 20), (500, 80), 60, DARK, True, ""),
             label("Label", "no_reward", (0, -40), (800, 50), 34, DARK, False),
         ], active=False),
         button("ClaimBtn", "button_green", (0, -70), (420, 130),
-               [value("Label", (0, 0), (380, 100), 54, WHITE, True, EN["claim"])]),
+               [value("Label", (0, 0), (380, 100), 54, WHITE, True, "")]),
     ], active=False),
 ]))
 
