@@ -15,7 +15,6 @@
 #include "services/LTLocalization.h"
 #include "services/NetManager.h"
 #include "services/PluginManager.h"
-#include "social/RankViews.h"
 #include "social/SocialInfoSpawnUtils.h"
 #include "ui/ContextManager.h"
 #include "ui/UIManager.h"
@@ -84,5 +83,4 @@ void WireGame() {
   h.refreshHomeCoins = [] {
     if (HomeWindow* w = HomeWindow::Instance()) w->RefreshProperty();
   };
-  h.generateRankData = &RankView::GenerateRankTeamData;
 }

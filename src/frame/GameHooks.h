@@ -39,8 +39,6 @@ struct GameHooks {
   std::function<void()> playViewGetStar;
   // The home top bar's coin counter after a purchase made in a dialog over the home screen.
   std::function<void()> refreshHomeCoins;
-  // The ranked teams and the stored top teams behind the leaderboards (home screen start).
-  std::function<void()> generateRankData;
 
   // Every hook with its name, in declaration order (the wiring test walks them).
   template <class F>
@@ -55,7 +53,6 @@ struct GameHooks {
     f("refreshPlayPage", static_cast<bool>(refreshPlayPage));
     f("playViewGetStar", static_cast<bool>(playViewGetStar));
     f("refreshHomeCoins", static_cast<bool>(refreshHomeCoins));
-    f("generateRankData", static_cast<bool>(generateRankData));
   }
 };
 

@@ -13,7 +13,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/GameHooks.h"
 #include "frame/ZQEventManager.h"
 #include "home/HomeRules.h"
 #include "home/PlayView.h"
@@ -148,10 +147,9 @@ void HomeWindow::Init() {
   Waiting(false);
   RefreshProperty();
   if (PlayView* pv = playView.Get()) pv->Init();
-  // The shop page and the team page come with their own screens; until then those pages are
-  // empty frames.
+  // The shop page, the team page, the leaderboard page and the team leaderboard data come with
+  // their own screens; until then those pages are empty frames.
   if (LivesGroupManager* lm = livesMgr.Get()) lm->Init();
-  if (const auto& rank = VERodo::Hooks().generateRankData) rank();
   onPageChangeCallbacks[0] = [self] {
     if (HomeWindow* w = self.Get()) w->Waiting(false);
   };
