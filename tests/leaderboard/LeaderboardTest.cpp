@@ -259,3 +259,31 @@ TEST_F(LeaderboardTest, RefreshedMarkersAndBadRowsAreGeneratedOrSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bundle refuses leaderboard tables too short for the page: ten country teams, and the
+// ranked pool that the ten top teams are drawn from at an offset of up to 4.
+TEST(LeaderboardTables, ShortCountryTeamsOrRankedPoolAreRefused) {
+  struct Case {
+    int section;
+    int rows;
+    const char* why;
+  } cases[] = {{13, 9, "TeamRankTopCountry has 9 rows"}, {24, 14, "RankTeam has 14 rows"}};
+  for (const Case& c : cases) {
+    auto sections = DesignSections();
+    std::string& s = sections[size_t(c.section)];
+    size_t at = 0;
+    for (int i = 0; i < c.rows; ++i) at = s.find('\n', at) + 1;
+    s = s.substr(0, at);
+    ParsedBundle b;
+    std::string why;
+    EXPECT_FALSE(GameData::ParseBundle(JoinSections(sections), b, why)) << c.why;
+    EXPECT_NE(why.find(c.why), std::string::npos) << why;
+  }
+  ParsedBundle b;
+  std::string why;
+  EXPECT_TRUE(GameData::ParseBundle(JoinSections(DesignSections()), b, why)) << why;
+}
+
+}  // namespace
