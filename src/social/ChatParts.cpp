@@ -150,7 +150,7 @@ void UserLivesNews::Init(const UserInfo& info, std::function<void(const UserInfo
         helped = social::At(m->Helped(), t->id) == 1;
         break;
       }
-  if (engine::Button* b = helpBtn.Get()) b->interactable = !helped;
+  social::SetInteractable(helpBtn.Get(), !helped);
 }
 
 void UserLivesNews::Help() {
@@ -165,7 +165,7 @@ void UserLivesNews::Help() {
   UserInfo helped = infor;
   ++helped.helplife;
   SetUserData(helped);
-  if (b) b->interactable = false;
+  social::SetInteractable(b, false);
   DoProgress();
 }
 

@@ -137,6 +137,13 @@ engine::GameObject* TakeRow(const std::string& path, engine::GameObject* contain
   return g;
 }
 
+void SetInteractable(engine::Button* b, bool on) {
+  if (!b) return;
+  b->interactable = on;
+  if (auto* img = b->gameObject()->GetComponent<engine::Image>())
+    img->color = on ? glm::vec4(1.0f) : glm::vec4(0.55f, 0.55f, 0.58f, 1.0f);
+}
+
 void ReturnRows(engine::GameObject* container) {
   if (!container) return;
   auto* rm = VERodo::ResourceManager::Instance();
@@ -347,6 +354,7 @@ void TeamsCreatePart::VisitFields(engine::FieldVisitor& v) {
   v.Field("teamTypeTxt", teamTypeTxt);
   v.Field("teamLevelTxt", teamLevelTxt);
   v.Field("teamInfo", teamInfo);
+  v.Field("coinNote", coinNote);
   v.Field("isOpen", isOpen);
   v.Field("teamLevel", teamLevel);
 }
@@ -357,7 +365,15 @@ void TeamsCreatePart::Init() {
   Wire(typeBtn.Get(), this, &TeamsCreatePart::UpdateTeamType);
   GlobalConfigData* c = tables::ConfigRow();
   Profile* p = tables::ProfileRow();
-  if (engine::Button* b = createBtn.Get()) b->interactable = c && p && c->createTeamCoin < p->Coin();
+  bool canCreate = c && p && c->createTeamCoin < p->Coin();
+  social::SetInteractable(createBtn.Get(), canCreate);
+  // Why the button is off, in words.
+  if (engine::Text* note = coinNote.Get()) {
+    SetShown(note->gameObject(), !canCreate);
+    std::string t = Tr("create_needs_coins");
+    if (size_t at = t.find("{0}"); at != std::string::npos) t.replace(at, 3, std::to_string(c ? c->createTeamCoin : 0));
+    note->SetText(t);
+  }
   for (auto& ref : changeBtns) {
     engine::GameObject* g = ref.Get();
     if (auto* b = g ? g->GetComponent<engine::Button>() : nullptr) Wire(b, this, &TeamsCreatePart::UpdateToast);

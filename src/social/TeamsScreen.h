@@ -49,7 +49,7 @@ class TeamsCreatePart : public engine::Component {
   engine::ComponentRef<engine::Image> teamIcon;
   engine::ComponentRef<engine::Button> browseIconBtn, createBtn, typeBtn;
   std::vector<engine::ObjectRef> changeBtns;
-  engine::ComponentRef<engine::Text> teamTypeTxt, teamLevelTxt;
+  engine::ComponentRef<engine::Text> teamTypeTxt, teamLevelTxt, coinNote;
   engine::ObjectRef teamInfo;
   std::string IconName = "1";
   bool isOpen = false;
@@ -191,6 +191,8 @@ void StackRows(engine::GameObject* container, float rowHeight, float gap = 0);
 // A pooled row under the container at its own size (a return to the pool keeps the world
 // scale it had, so the local scale is set back); nullptr without a pool.
 engine::GameObject* TakeRow(const std::string& path, engine::GameObject* container);
+// A button switched on or off, looking it (greyed when off).
+void SetInteractable(engine::Button* b, bool on);
 // Every child of the container back to its pool.
 void ReturnRows(engine::GameObject* container);
 // The player has no name yet: the nickname dialog first, then then.

@@ -109,10 +109,10 @@ form_rows = [
         button("Down", "round", (-240, 0), (90, 90), [icon("Arrow", "arrow_left", (0, 0), 60)]),
         button("Up", "round", (240, 0), (90, 90), [icon("Arrow", "arrow_right", (0, 0), 60)]),
     ])),
-    node("CreateBtn", [top_rect(-800, (560, 150)), image("button_green", WHITE, 1, True), {"type": "Button"}], [
-        label("Label", "create_team", (60, 0), (380, 110), 50, WHITE, True),
-        icon("Coin", "coin", (-200, 0), 80),
+    node("CreateBtn", [top_rect(-790, (560, 150)), image("button_green", WHITE, 1, True), {"type": "Button"}], [
+        label("Label", "create_team", (0, 0), (500, 110), 50, WHITE, True),
     ]),
+    node("CoinNote", [top_rect(-890, (900, 60)), text("", 36, DARK, False)]),
 ]
 CREATE = "Teams/Not/Create/Scroll/Content/"
 create_part = node("Create", [band(TOP, 20), {
@@ -121,11 +121,11 @@ create_part = node("Create", [band(TOP, 20), {
     "createBtn": CREATE + "CreateBtn", "typeBtn": CREATE + "Rowteam_type/TypeBtn",
     "teamTypeTxt": CREATE + "Rowteam_type/TypeBtn/Value", "teamLevelTxt": CREATE + "Rowteam_level_req/Level/Value",
     "changeBtns": [CREATE + "Rowteam_level_req/Level/Down", CREATE + "Rowteam_level_req/Level/Up"],
-    "teamInfo": CREATE}], [
+    "teamInfo": CREATE, "coinNote": CREATE + "CoinNote"}], [
     fix_scroll_refs(scroll("Scroll", 0, 0), "Teams/Not/Create/"),
 ], active=False)
 create_part["children"][0]["children"][0]["children"] = form_rows
-create_part["children"][0]["children"][0]["components"][0]["sizeDelta"] = [1000, 900]
+create_part["children"][0]["children"][0]["components"][0]["sizeDelta"] = [1000, 940]
 
 not_team = node("Not", [stretch(), {"type": "NotTeamParts", "joinTeamBtn": "Teams/Not/Tabs/JoinBtn",
                                     "createTeamBtn": "Teams/Not/Tabs/CreateBtn", "teamsCreatePart": "Teams/Not/Create",
@@ -142,8 +142,8 @@ chat_part = node("Chat", [band(TOP, 20), {
     node("Header", [top_rect(-HEADER_H / 2, (1000, HEADER_H)), image("panel", WHITE, 1)], [
         node("Icon", [rt((-410, 0), (120, 120)), image("TeamIcon/1")]),
         left_text("Name", (-20, 20), (640, 70), 48, DARK, True),
-        node("OnlineIcon", [rt((-280, -40), (44, 44)), image("round", [0.3, 0.8, 0.35, 1])]),
-        left_text("Online", (-20, -40), (640, 50), 36, DARK, False, "1/1"),
+        node("OnlineIcon", [rt((-320, -40), (36, 36)), image("round", [0.3, 0.8, 0.35, 1])]),
+        left_text("Online", (20, -40), (640, 50), 36, DARK, False, "1/1"),
     ]),
     fix_scroll_refs(scroll("Scroll", HEADER_H + 10, 170), CHAT),
     node("Bottom", [rt((0, 80), (1000, 150), (0.5, 0)), image("panel", WHITE, 1)], [
