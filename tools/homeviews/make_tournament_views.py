@@ -232,9 +232,9 @@ write("View/TeamTournamentView.json", dialog("TeamTournamentView", rel("bg/", {
          [scroll("List", (0, 0), (900, 900), "bg/MembersList/List")], active=False),
     label("Hint", "team_tournament_hint", (0, -490), (860, 70), 34, DARK, False),
     node("TimeGroup", [rt((0, -630), (880, 150))], [
-        label("Label", "ends_in", (-200, 0), (360, 70), 42, DARK, False, 5),
-        node("TimeBg", [rt((170, 0), (380, 100)), image("bar_bg", WHITE, 1)]),
-        value("Time", (170, 0), (360, 90), 54, WHITE, True, "00:00"),
+        label("Label", "ends_in", (-200, 0), (300, 70), 42, DARK, False, 5),
+        node("TimeBg", [rt((160, 0), (380, 100)), image("bar_bg", WHITE, 1)]),
+        value("Time", (160, 0), (360, 90), 54, WHITE, True, "00:00"),
     ]),
     text_button("ClaimBtn", "button_green", "claim", (0, -640), (420, 130), 54, False),
 ]))
