@@ -274,9 +274,11 @@ void TeamTournamentView::Init(bool claim) {
   seasonTime = SeasonTimer();
   ShowTab(true);
   RefreshTime();
-  if (TournamentPart* t = tournamentGroup.Get())
-    engine::log::Info("SOCIAL: team tournament shown, own team at place {}{}", t->ownRank + 1,
-                      canClaim ? ", reward to claim" : "");
+  if (TournamentPart* t = tournamentGroup.Get()) {
+    if (t->ownRank < 0) engine::log::Info("SOCIAL: team tournament shown without an own team row");
+    else engine::log::Info("SOCIAL: team tournament shown, own team at place {}{}", t->ownRank + 1,
+                           canClaim ? ", reward to claim" : "");
+  }
 }
 
 void TeamTournamentView::ShowTab(bool tournament) {
