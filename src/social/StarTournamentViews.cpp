@@ -213,15 +213,18 @@ void StarTournamentClaimView::Claim() {
   // The button lives in the reward group: nothing to claim while the season runs.
   if (!isEnd || claimed_) return;
   claimed_ = true;
-  Close();
-  StarTournament* row = Row(rank);
+  // What the dialog showed, taken before it closes.
+  const int place = rank;
+  const bool sameSeason = SeasonStart() == openedSeason_;
+  StarTournament* row = Row(place);
   int coins = row ? Reward(row->rewardCoinCount, "a star tournament coin reward") : 0;
   int tips = row ? Reward(row->rewardTipsCount, "a star tournament tips reward") : 0;
+  Close();
   Profile* p = tables::ProfileRow();
   if (p && tips > 0) p->SetTipsCount(p->TipsCount() + tips);
-  if (tips > 0) engine::log::Info("SOCIAL: star tournament rank {}: {} tips, {} now", rank + 1, tips, p ? p->TipsCount() : 0);
-  PayCoins(coins, true, "star tournament rank " + std::to_string(rank + 1));
-  if (SeasonStart() != openedSeason_) {
+  if (tips > 0) engine::log::Info("SOCIAL: star tournament rank {}: {} tips, {} now", place + 1, tips, p ? p->TipsCount() : 0);
+  PayCoins(coins, true, "star tournament rank " + std::to_string(place + 1));
+  if (!sameSeason) {
     engine::log::Warn("SOCIAL: a new season began while the star tournament dialog was open; its claim is not marked");
     return;
   }
