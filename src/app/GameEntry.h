@@ -8,6 +8,8 @@ struct GameEntryOptions {
   bool autoplay = false;  // --autoplay: the bot plays levels through touch input
   int page = 2;           // --page N: the home screen opens on page N (0 shop .. 4 leaderboard)
   int levels = 0;         // --levels K: with --autoplay, K levels won through the dialogs, then home
+  bool tutorial = false;   // --tutorial: straight into the tutorial level (no life spent)
+  bool guideDemo = false;  // --guide-demo: the guide overlay's development screen
 };
 
 void AddGameFlags(CLI::App& cli, GameEntryOptions& opts);

@@ -1,4 +1,5 @@
 // Icons: boosters, currencies, rewards and the small symbols of the dialogs.
+#include <algorithm>
 #include <cmath>
 
 #include "Icons.h"
@@ -115,6 +116,20 @@ void AddIcons(std::vector<SpriteJob>& j) {
                  Coin(c, {82, 82}, 30);
                  Coin(c, {64, 50}, 34);
                }});
+  // The tutorial's pointing hand: the index fingertip sits at the top centre of the sprite,
+  // so a pivot at (0.5, 1) puts the tip on the point it shows.
+  j.push_back({"hand", 128, 160, [](Canvas& c) {
+    auto finger = [](glm::vec2 p) { return Segment(p, {64, 18}, {64, 80}, 13); };
+    auto knuckles = [](glm::vec2 p) {
+      return std::min({Segment(p, {84, 72}, {84, 96}, 12), Segment(p, {102, 80}, {102, 104}, 11),
+                       Segment(p, {40, 96}, {28, 80}, 12)});
+    };
+    auto palm = [](glm::vec2 p) { return RoundRect(p, {72, 116}, {36, 30}, 18); };
+    Sdf hand = Union(Union(finger, knuckles), palm);
+    c.Shadow(hand, {0, 4}, 5, 0.35f);
+    c.Candy(hand, Hex(0xFFFFFF), Hex(0xFFE2C4), Hex(0x5B3A29), 5, 10, 150, false);
+    c.Fill([](glm::vec2 p) { return RoundRect(p, {72, 150}, {30, 8}, 4); }, Hex(0x4A90E2));
+  }});
   j.push_back({"coin", 128, 128, [](Canvas& c) { Coin(c, C, 54); }});
   j.push_back({"star", 128, 128, [](Canvas& c) { Star(c, {64, 66}, 58); }});
   j.push_back({"star_empty", 128, 128, [](Canvas& c) {
