@@ -196,6 +196,39 @@ TEST_F(TeamTournamentTest, TeamStateAfterARestartInTheBreakShowsTheChest) {
   }
 }
 
+TEST_F(TeamTournamentTest, ClaimsAfterANewSeasonBeganPayWhatWasShownAndSetNothingOfIt) {
+  Season(Global::seasonPeriod + 3600);
+  MyTeam().SetMember(25);
+  P().SetTeamTournamentStarCount(10'000'000);
+  Row(0).SetRewardCoinCount(1000);
+  Cfg().teamChestStarRequest = 100;
+  Cfg().SetTeamChestReward(250);
+  auto* t = OpenTournament(true);
+  ASSERT_TRUE(t);
+  int coin = P().Coin();
+  // The break ends while the dialog stays open; the new season starts with 0 team stars.
+  Clock(kCycle + Global::kWholeSeason + 5);
+  Cfg().SetStartTime(kCycle + Global::kWholeSeason + 5);
+  P().SetTeamTournamentStarCount(12);
+  t->claimBtn.Get()->onClick.Invoke();
+  Frames(30);
+  EXPECT_EQ(P().Coin(), coin + 40) << "the shown place 1 of 1000 coins, shared by 25";
+  EXPECT_FALSE(Global::IsGetTeamTournament());
+  EXPECT_EQ(P().TeamTournamentStarCount(), 12) << "the new season's team stars stay";
+  EXPECT_EQ(Global::teamState, TeamTournamentState::TeamTournamenting);
+  // The chest, opened full in the old season, claimed in the new one.
+  Cfg().SetStartTime(kCycle);
+  Season(Global::seasonPeriod + 3600);
+  auto* c = OpenChest(false);
+  ASSERT_TRUE(Shown(c->claimBtn));
+  Cfg().SetStartTime(kCycle + Global::kWholeSeason + 5);
+  coin = P().Coin();
+  c->claimBtn.Get()->onClick.Invoke();
+  Frames(30);
+  EXPECT_EQ(P().Coin(), coin + 10);
+  EXPECT_FALSE(Global::IsGetTeamChest());
+}
+
 TEST_F(TeamTournamentTest, BadValuesGiveSaneResults) {
   engine::log::Capture log;
   Season(Global::seasonPeriod + 60);
