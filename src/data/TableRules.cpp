@@ -114,7 +114,9 @@ bool GameData::CheckBundle(const ParsedBundle& b, std::string& why) {
       !AtLeast(b.starTournament, 2, "StarTournament", why) || !AtLeast(b.teamTournament, 2, "TeamTournament", why) ||
       !AtLeast(b.team, 2, "Team", why) || !AtLeast(b.rankTeam, 2, "RankTeam", why) ||
       !AtLeast(b.rankTeamMember, 49, "RankTeamMember", why) || !AtLeast(b.playersCountry, 1, "PlayersCountry", why) ||
-      !AtLeast(b.itemType, 16, "ItemType", why))
+      !AtLeast(b.itemType, 16, "ItemType", why) ||
+      // The leaderboards show ten country teams and draw their top ten from 5 + 10 ranked teams.
+      !AtLeast(b.teamRankTopCountry, 10, "TeamRankTopCountry", why) || !AtLeast(b.rankTeam, 15, "RankTeam", why))
     return false;
   if (b.teamMember.size() != 50) {
     why = "TeamMember has " + std::to_string(b.teamMember.size()) + " rows, needs exactly 50";

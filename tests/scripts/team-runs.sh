@@ -9,6 +9,9 @@ SRC=${2:-$(cd "$(dirname "$0")/../.." && pwd)}
 DIR=$(mktemp -d)
 trap '[ -n "${KEEP:-}" ] && echo "kept $DIR" || rm -rf "$DIR"' EXIT
 T=1798000000
+# A closed local port: the time service fails at once and --clock rules, so the scripted taps
+# meet the same frames whatever the machine's name lookup does.
+export PAIRFALL_CFG_TIME_HOST=${PAIRFALL_CFG_TIME_HOST:-http://127.0.0.1:9}
 J=$DIR/json
 "$BIN" --headless --frames 180 --storage "$DIR" --clock $T --assets "$SRC/assets" > "$DIR/prep.log" 2>&1
 sed -i -e 's/"stageCount":-\?[0-9]*/"stageCount":5/' -e 's/"energy":-\?[0-9]*/"energy":0/' \

@@ -351,9 +351,10 @@ window = {"name": "HomeWindow", "components": [
                                   "Pages/Content/TeamPage", "Pages/Content/RankPage"]}], [
         node("Content", [rt((0, 0), (PAGE_W * 5, 0), (0, 0), (0, 1), (0, 0.5))], [
             shop_page(), lives_page, play_page,
-            # The team page is its own template (tools/homeviews/make_team_views.py).
+            # The team page and the leaderboard page are their own templates
+            # (tools/homeviews/make_team_views.py, tools/homeviews/make_tournament_views.py).
             empty_page("TeamPage", 3, "team") | {"template": "Prefab/UI/TeamPage"},
-            empty_page("RankPage", 4, "leaderboard"),
+            page("RankPage", 4, [], []) | {"template": "Prefab/UI/RankPage"},
         ]),
     ]),
     node("TopBar", [rt((0, 0), (0, TOP), (0, 1), (1, 1), (0.5, 1)), image("header", WHITE, 1, True), {"type": "AdapterHead", "isMove": True}], [

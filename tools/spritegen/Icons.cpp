@@ -394,6 +394,7 @@ std::vector<SpriteJob> AllSprites() {
   AddPanels(jobs);
   AddIcons(jobs);
   AddFlagsAndTeams(jobs);
+  AddRanking(jobs);
   return jobs;
 }
 
