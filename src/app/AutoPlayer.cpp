@@ -30,6 +30,12 @@
 #include "services/PluginManager.h"
 #include "ui/ContextManager.h"
 #include "ui/UIManager.h"
+#include "tutorial/GuideDemo.h"
+#include "tutorial/TutorialController.h"
+#include "tutorial/TutorialMergeController.h"
+#include "tutorial/TutorialSceneManager.h"
+#include "tutorial/guide/ZQGuideConfig.h"
+#include "tutorial/guide/ZQGuideHelper.h"
 
 PAIRFALL_COMPONENT(AutoPlayer)
 
@@ -192,6 +198,7 @@ void AutoPlayer::Touch(Item* it) {
 }
 
 void AutoPlayer::Update() {
+  if (DriveGuide()) return;
   if (levelsToPlay == 0) levelsToPlay = CurrentGameOptions().levels;
   GameSceneManager* gsm = GameSceneManager::Instance();
   GameController* gc = GameController::Instance();
@@ -224,7 +231,17 @@ void AutoPlayer::Update() {
       ++levelsWon;
       engine::log::Info("AUTOPLAY: level won ({} of {})", levelsWon, levelsToPlay);
     }
+    if (TutorialSceneManager* tsm = TutorialSceneManager::Instance();
+        tsm && tsm->IsWon() && counted_.Id() != engine::Handle<engine::Component>(tsm).Id()) {
+      counted_ = engine::Handle<engine::Component>(tsm);
+      ++levelsWon;
+      engine::log::Info("AUTOPLAY: tutorial won ({} of {})", levelsWon, levelsToPlay);
+    }
     WalkDialogs();
+  }
+  if (TutorialSceneManager* tsm = TutorialSceneManager::Instance()) {
+    PlayTutorial(tsm);
+    return;
   }
   if (!gsm || !gc || !mc) return;
   if (gsm->IsLevelOver()) {
@@ -346,6 +363,133 @@ void AutoPlayer::Update() {
 }
 
 namespace {
+bool Usable(engine::GameObject* g);
+
+bool TutorialTouchable(Item* item) {
+  TutorialController* tc = TutorialController::Instance();
+  if (!item || !tc) return false;
+  glm::vec2 s = field::WorldToScreen(item->transform().position());
+  if (s.x < 0 || s.y < 0 || s.x > engine::Screen::width() || s.y > engine::Screen::height()) return false;
+  if (engine::EventSystem::Raycast(s)) return false;  // under the screen's bars
+  engine::GameObject* hit = field::RaycastFromScreen(s, tc->itemLayerMask, 1e9f);
+  return hit && (hit == item->gameObject() || hit->GetComponentInParent<Item>() == item);
+}
+}  // namespace
+
+Item* AutoPlayer::ChooseTutorialItem() {
+  TutorialController* tc = TutorialController::Instance();
+  TutorialMergeController* mc = TutorialMergeController::Instance();
+  if (!tc || !mc) return nullptr;
+  std::vector<Item*> items = tc->LiveItems();
+  std::vector<Item*> tray = mc->Items();
+  auto free = [mc](Item* it) { return !mc->Contains(it) && it->itemState != ItemState::MERGEREADY; };
+  Item* waiting = tray.size() == 1 ? tray[0] : nullptr;
+  if (!waiting && dropped_ && tc->IsInList(dropped_.Get()) && !mc->Contains(dropped_.Get())) waiting = dropped_.Get();
+  if (waiting) {
+    for (Item* it : items)
+      if (it != waiting && it->id == waiting->id && free(it) && TutorialTouchable(it)) return it;
+    return nullptr;
+  }
+  if (tray.size() > 1) return nullptr;  // a pair is merging
+  for (Item* a : items) {
+    if (!free(a) || !TutorialTouchable(a)) continue;
+    for (Item* b : items)
+      if (b != a && b->id == a->id && free(b) && TutorialTouchable(b)) return a;
+  }
+  return nullptr;
+}
+
+void AutoPlayer::PlayTutorial(TutorialSceneManager* tsm) {
+  TutorialController* tc = TutorialController::Instance();
+  TutorialMergeController* mc = TutorialMergeController::Instance();
+  if (tsm->IsWon()) {
+    if (phase_ == Phase::Drag || phase_ == Phase::Hold) engine::Input::FeedUp(kFinger, to_);
+    phase_ = Phase::Choose;
+    if (levelsToPlay > 0 || reported_ || !tsm->IsOver()) return;
+    // A few frames for the dialog to come in, then the run ends.
+    if (++overFrames_ < 10) return;
+    reported_ = true;
+    levelEnded_ = true;
+    engine::log::Info("AUTOPLAY: tutorial won; its dialog is up");
+    if (quitWhenOver && engine::App::IsHeadless()) engine::App::Quit(0);
+    return;
+  }
+  if (!tc || !mc || ContextManager::Instance().HaveActiveWindow()) return;
+  switch (phase_) {
+    case Phase::Choose: {
+      Item* it = ChooseTutorialItem();
+      if (!it) return;
+      target_ = it;
+      from_ = ScreenOf(it);
+      to_ = field::WorldToScreen(mc->LeftPos());
+      engine::Input::FeedDown(kFinger, from_);
+      step_ = 0;
+      phase_ = Phase::Drag;
+      return;
+    }
+    case Phase::Drag: {
+      ++step_;
+      engine::Input::FeedMove(kFinger, glm::mix(from_, to_, std::min(1.0f, step_ / float(kDragFrames))));
+      if (step_ >= kDragFrames) {
+        phase_ = Phase::Hold;
+        step_ = 0;
+      }
+      return;
+    }
+    case Phase::Hold:
+      // A last move at the drop point, so the release pushes nothing.
+      if (++step_ == kHoldFrames) engine::Input::FeedMove(kFinger, to_);
+      if (step_ > kHoldFrames) {
+        engine::Input::FeedUp(kFinger, to_);
+        bool second = dropped_ && dropped_.Get() != target_.Get() && dropped_->id == target_->id;
+        dropped_ = second ? engine::Handle<Item>() : target_;
+        phase_ = Phase::Wait;
+        waited_ = 0;
+      }
+      return;
+    case Phase::Release:
+    case Phase::Wait: {
+      Item* it = target_.Get();
+      bool taken = !it || mc->Contains(it) || !tc->IsInList(it);
+      if ((taken && mc->Items().size() < 2 && ++waited_ > 2) || ++waited_ > kWaitLimit) phase_ = Phase::Choose;
+      return;
+    }
+  }
+}
+
+bool AutoPlayer::DriveGuide() {
+  GuideDemo* demo = GuideDemo::Instance();
+  if (!demo) return false;
+  if (tapDown_) {
+    engine::Input::FeedUp(kFinger + 1, tapAt_);
+    tapDown_ = false;
+    return true;
+  }
+  VERodo::ZQGuideHelper& guide = VERodo::ZQGuideHelper::Instance();
+  if (demo->done || guide.IsGuideFinish()) {
+    if (!reported_) {
+      reported_ = true;
+      levelEnded_ = true;
+      engine::log::Info("AUTOPLAY: guide finished");
+      if (engine::App::IsHeadless()) engine::App::Quit(0);
+    }
+    return true;
+  }
+  if (--guideCooldown_ > 0 || !guide.IsGuideOn()) return true;
+  VERodo::ZQGuideConfig* c = guide.GuideConfig();
+  engine::Button* b = c ? c->CurrentButton() : nullptr;
+  auto* rt = b ? b->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rt || !Usable(b->gameObject())) return true;
+  engine::Rect r = rt->ScreenRect();
+  tapAt_ = {r.x + r.width / 2, r.y + r.height / 2};
+  engine::Input::FeedDown(kFinger + 1, tapAt_);
+  tapDown_ = true;
+  guideCooldown_ = 40;
+  engine::log::Info("AUTOPLAY: tap the guide's step {} button {}", c->currentGuideIndex, b->gameObject()->name());
+  return true;
+}
+
+namespace {
 constexpr int kTapPause = 40;  // frames between taps: the dialog pops in, tweens settle
 
 bool Usable(engine::GameObject* g) {
@@ -388,6 +532,10 @@ std::string AutoPlayer::DialogButton(const std::string& view, engine::GameObject
   if (view == "FailView") return "bg/replay";
   if (view == "zantingView") return "bg/resume";
   if (view == "BoosterSupplyView") return "bg/close";
+  // The shop and its notices: the bot buys nothing and closes them.
+  if (view == "ShopView" || view == "specialOfferView" || view == "PigView") return "bg/Close";
+  if (view == "NoAdsTipsView") return "bg/Ok";
+  if (view == "BaoxiangClaimView") return usable("bg/Open") ? "bg/Open" : "bg/Claim";
   if (view == "GetMoreLivesView") {
     // Out of lives: a life for a video when one is ready, else back to wait for the refill.
     if (p && p->Energy() <= 0 && PluginManager::Instance().IsRewardedAdsReady() && usable("bg/AdsBtn"))

@@ -11,6 +11,8 @@
 #include "engine/scene/Component.h"
 #include "match/Item.h"
 
+class TutorialSceneManager;
+
 class AutoPlayer : public engine::Component {
  public:
   static constexpr int kFinger = 0;
@@ -34,6 +36,14 @@ class AutoPlayer : public engine::Component {
   static bool Touchable(Item* item);
 
  private:
+  // The tutorial: the same moves on its laid-out pairs; headless, the run ends once the win has
+  // pushed its dialog (unless --levels walks on).
+  void PlayTutorial(TutorialSceneManager* tsm);
+  Item* ChooseTutorialItem();
+  // The guide demo: taps the button of each step; true while a guide screen is being driven.
+  bool DriveGuide();
+  int guideCooldown_ = 0;
+  int overFrames_ = 0;
   void WalkDialogs();
   bool TapButton(engine::GameObject* root, const std::string& path);
   bool TapButton(engine::GameObject* root, engine::GameObject* button);

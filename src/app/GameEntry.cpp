@@ -7,19 +7,33 @@
 #include "engine/app/NetworkWait.h"
 #include "engine/core/Time.h"
 #include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "app/Gallery.h"
+#include "tutorial/GuideDemo.h"
 #include "app/Wiring.h"
 #include "frame/StartupError.h"
 #include "home/HomeWindow.h"
 
 namespace {
 GameEntryOptions g_opts;
+
+int StartGuideDemoRun() {
+  if (int code = StartGuideDemo()) return code;
+  if (g_opts.autoplay) {
+    auto* bot = engine::GameObject::Create("AutoPlayer");
+    bot->MarkDontDestroyOnLoad();
+    bot->AddComponent<AutoPlayer>();
+  }
+  return 0;
+}
 }  // namespace
 
 void AddGameFlags(CLI::App& cli, GameEntryOptions& o) {
   cli.add_flag("--gallery", o.gallery, "Open the UI gallery: every dialog template in turn");
   cli.add_option("--play-level", o.playLevel, "Boot, then enter level N directly without spending a life");
+  cli.add_flag("--tutorial", o.tutorial, "Boot, then enter the tutorial level directly without spending a life");
+  cli.add_flag("--guide-demo", o.guideDemo, "Open the guide overlay's development screen (a four-step guide)");
   cli.add_flag("--autoplay", o.autoplay, "Let the bot play levels through touch input");
   cli.add_option("--page", o.page, "Open the home screen on page N (0 shop, 1 lives, 2 play, 3 team, 4 leaderboard)")
       ->check(CLI::Range(0, 4));
@@ -38,6 +52,7 @@ int StartGame(const GameEntryOptions& opts) {
   WireGame();
   HomeWindow::startPage = opts.page;
   if (opts.gallery) return StartGallery();
+  if (opts.guideDemo) return StartGuideDemoRun();
   if (engine::SceneManager::SceneCountInBuildSettings() == 0) {
     engine::log::Error("APP: no scenes in the build list; cannot start");
     return 1;

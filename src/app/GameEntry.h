@@ -12,6 +12,8 @@ struct GameEntryOptions {
   int levels = 0;         // --levels K: with --autoplay, K levels won through the dialogs, then home
   std::string skill = "expert";  // --skill: the bot's pace and slips (casual, good, expert)
   std::string report;            // --report FILE: the bot's figures, a JSON line a level
+  bool tutorial = false;   // --tutorial: straight into the tutorial level (no life spent)
+  bool guideDemo = false;  // --guide-demo: the guide overlay's development screen
 };
 
 void AddGameFlags(CLI::App& cli, GameEntryOptions& opts);

@@ -36,6 +36,13 @@ void GoHomeOrLevel(std::function<void()> shown) {
     if (Global* g = Global::Instance(); g && !g->gameObject()->GetComponent<AutoPlayer>())
       g->gameObject()->AddComponent<AutoPlayer>();
   }
+  if (CurrentGameOptions().tutorial) {
+    // Development entry: the first level as a new player plays it, no life spent.
+    if (Profile* p = tables::ProfileRow()) p->SetStageCount(0);
+    engine::log::Info("GLOBAL: development entry into the tutorial");
+    Global::GoTutorialScene(nullptr);
+    return;
+  }
   int level = CurrentGameOptions().playLevel;
   if (level <= 0) {
     Global::GoHomeScene(std::move(shown));

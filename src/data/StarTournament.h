@@ -8,7 +8,7 @@
 #include "data/RecordPattern.h"
 
 #define STARTOURNAMENT_COLUMNS(FIXED, STORED) \
-  FIXED(std::string, playerName, PlayerName) \
+  STORED(std::string, playerName, PlayerName) \
   FIXED(int, rewardTipsCount, RewardTipsCount) \
   FIXED(int, rewardCoinCount, RewardCoinCount) \
   FIXED(int, starCount, StarCount) \

@@ -114,7 +114,9 @@ bool GameData::CheckBundle(const ParsedBundle& b, std::string& why) {
       !AtLeast(b.starTournament, 2, "StarTournament", why) || !AtLeast(b.teamTournament, 2, "TeamTournament", why) ||
       !AtLeast(b.team, 2, "Team", why) || !AtLeast(b.rankTeam, 2, "RankTeam", why) ||
       !AtLeast(b.rankTeamMember, 49, "RankTeamMember", why) || !AtLeast(b.playersCountry, 1, "PlayersCountry", why) ||
-      !AtLeast(b.itemType, 16, "ItemType", why))
+      !AtLeast(b.itemType, 16, "ItemType", why) ||
+      // The leaderboards show ten country teams and draw their top ten from 5 + 10 ranked teams.
+      !AtLeast(b.teamRankTopCountry, 10, "TeamRankTopCountry", why) || !AtLeast(b.rankTeam, 15, "RankTeam", why))
     return false;
   if (b.teamMember.size() != 50) {
     why = "TeamMember has " + std::to_string(b.teamMember.size()) + " rows, needs exactly 50";
@@ -175,6 +177,25 @@ bool GameData::CheckBundle(const ParsedBundle& b, std::string& why) {
       why = std::string("OfferContents has no bundle \"") + id + "\"";
       return false;
     }
+  // The chest's booster kinds count unlocked rows from the first: the levels must not fall.
+  for (size_t i = 1; i < b.daojuData.size(); ++i)
+    if (b.daojuData[i].unlockLevel < b.daojuData[i - 1].unlockLevel) {
+      why = "DaojuData row " + std::to_string(i) + ": unlockLevel is below row " + std::to_string(i - 1) + "'s";
+      return false;
+    }
+  for (auto& o : b.offerContents) {
+    // The special offer adds 200 coins and announces its row's coins: they must agree.
+    if (o.id == "1" && o.coin != 200) {
+      why = "OfferContents \"1\": coin must be 200, the coins the special offer adds";
+      return false;
+    }
+    // The piggy bank never pays less than it shows.
+    if (o.id == "14" && o.coin < b.globalConfigData[0].piggyBankMax) {
+      why = "OfferContents \"14\": coin " + std::to_string(o.coin) + " is below piggyBankMax " +
+            std::to_string(b.globalConfigData[0].piggyBankMax);
+      return false;
+    }
+  }
   std::set<std::string> shop;
   for (auto& s : b.shopData) shop.insert(s.id);
   if (!shop.count("0") || !shop.count("1")) {

@@ -154,6 +154,13 @@ void TimeIsUpView::RefreshCoinButton() {
   if (auto* b = getCoinBtn.Get()) b->interactable = left > 0;
 }
 
+void TimeIsUpView::OnResume(const ContextPtr&) {
+  if (isFree || closed_) return;
+  Profile* p = tables::ProfileRow();
+  dialogs::SetText(coinTxt.Get(), std::to_string(p ? p->Coin() : 0));
+  RefreshCoinButton();
+}
+
 void TimeIsUpView::OnExit(const ContextPtr& context) {
   Utility::LogEvent("timeup_ads", nlohmann::ordered_json{{"timeup_ads", adsCount}});
   BaseView::OnExit(context);

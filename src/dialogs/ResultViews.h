@@ -143,6 +143,8 @@ class TimeIsUpView : public BounceInOutView {
   void VisitFields(engine::FieldVisitor& v) override;
   void OnEnter(const ContextPtr& context) override;
   void OnExit(const ContextPtr& context) override;
+  // Back from the shop the revive was short for: the balance may have grown.
+  void OnResume(const ContextPtr& context) override;
   void Close();
   void Revive();
   void FreeRevive();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "data/Profile.h"
 #include "data/Rows.h"
@@ -15,6 +16,7 @@
 #include "frame/ZQEventManager.h"
 #include "home/HomeRules.h"
 #include "home/PlayView.h"
+#include "home/ShopPageView.h"
 #include "home/state/Global.h"
 #include "hud/FlyCoinController.h"
 #include "services/AudioManager.h"
@@ -48,9 +50,11 @@ bool NoName() {
 void LivesGroupManager::Init() {
   HomeWindow* w = HomeWindow::Instance();
   if (Global::IsJoinTeam()) {
-    // The team's lives exchange comes with the team screens; its frame stays empty till then.
     Shown(livesView.Get(), true);
     if (LivesView* tip = livesTip.Get()) Shown(tip->gameObject(), false);
+    engine::GameObject* g = livesView.Get();
+    if (LivesExchangeView* v = g ? g->GetComponent<LivesExchangeView>() : nullptr) v->Init();
+    else engine::log::Info("HOME: the lives exchange is not in this build; its frame stays empty");
     return;
   }
   Shown(livesView.Get(), false);
@@ -144,8 +148,9 @@ void HomeWindow::Init() {
   Waiting(false);
   RefreshProperty();
   if (PlayView* pv = playView.Get()) pv->Init();
-  // The shop page, the team page, the leaderboard page and the team leaderboard data come with
-  // their own screens; until then those pages are empty frames.
+  if (engine::GameObject* g = shopView.Get())
+    if (ShopPageView* sp = g->GetComponent<ShopPageView>()) sp->Init();
+  // The pages with their own screens (team, leaderboard) start when they are first shown.
   if (LivesGroupManager* lm = livesMgr.Get()) lm->Init();
   onPageChangeCallbacks[0] = [self] {
     if (HomeWindow* w = self.Get()) w->Waiting(false);
@@ -161,7 +166,16 @@ void HomeWindow::Init() {
   };
   auto social = [self](const char* page) {
     return [self, page] {
-      auto open = [page] { engine::log::Info("HOME: the {} page is not in this build; its frame stays empty", page); };
+      auto open = [self, page] {
+        HomeWindow* w = self.Get();
+        engine::GameObject* g = !w ? nullptr : std::string_view(page) == "team" ? w->teamMgr.Get() : w->rankMgr.Get();
+        if (SocialPage* sp = g ? g->GetComponent<SocialPage>() : nullptr) {
+          sp->Init();
+          return;
+        }
+        if (w) w->Waiting(false);
+        engine::log::Info("HOME: the {} page is not in this build; its frame stays empty", page);
+      };
       if (NoName()) {
         ContextManager::Instance().Push(std::make_shared<NickViewContext>(open));
         return;

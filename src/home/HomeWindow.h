@@ -29,6 +29,19 @@ class PageView : public engine::Component {
   virtual void OnCenter() {}
 };
 
+// A page that a screen above the home screen builds (the team page, the leaderboards): the
+// window finds it on its page object and runs Init when the page becomes current.
+class SocialPage : public PageView {
+ public:
+  virtual void Init() {}
+};
+
+// The team's lives exchange on the lives page (built by the team screens).
+class LivesExchangeView : public engine::Component {
+ public:
+  virtual void Init() {}
+};
+
 // The lives page without a team: a tip and a button to the team page.
 class LivesView : public PageView {
  public:
@@ -36,8 +49,7 @@ class LivesView : public PageView {
   void VisitFields(engine::FieldVisitor& v) override { v.Field("joinBtn", joinBtn); }
 };
 
-// The lives page: the tip outside a team; in a team, the team's lives exchange (a later
-// screen: its view is an empty frame until then).
+// The lives page: the tip outside a team; in a team, the team's lives exchange.
 class LivesGroupManager : public engine::Component {
  public:
   engine::ComponentRef<LivesView> livesTip;

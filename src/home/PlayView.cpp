@@ -9,6 +9,7 @@
 #include "data/Rows.h"
 #include "data/StarChestData.h"
 #include "dialogs/DialogCommon.h"
+#include "dialogs/Shop.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -213,11 +214,7 @@ void PlayView::OpenStarChest() {
 }
 
 void PlayView::GotoNoAds() {
-  Click();
-  // The no-ads grant; the shop's purchase takes this over when it lands.
-  PluginManager::Instance().SetDontShowAds();
-  if (PluginManager::Instance().AdsDisable()) engine::log::Info("HOME: no-ads granted");
-  else engine::log::Error("HOME: no advertising service in this run; nothing to switch off");
+  shop::BuyBundle(shop::kNoAdsBundle);
   RefreshInfo();
 }
 
@@ -268,7 +265,10 @@ void PlayView::OpenTeamChest() {
   ContextManager::Instance().Push(std::make_shared<TeamChestViewContext>(Global::IsGetTeamChest()));
 }
 
-void PlayView::OpenPig() { ContextManager::Instance().Push(std::make_shared<PigViewContext>()); }
+void PlayView::OpenPig() {
+  Click();
+  ContextManager::Instance().Push(std::make_shared<PigViewContext>());
+}
 
 void PlayView::GetStar() {
   Profile* p = tables::ProfileRow();

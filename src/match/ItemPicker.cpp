@@ -73,6 +73,7 @@ bool ItemPicker::TouchDown(glm::vec3 position, int fingerId) {
   lastMouse = position;
   lastPosition = item->transform().position();  // a quick tap never throws the item
   if (pickRules.trackFinger) currFingerId = fingerId;
+  if (around.lifted) around.lifted(item);
   return true;
 }
 
@@ -80,6 +81,7 @@ void ItemPicker::TouchMove(glm::vec3 position, int fingerId) {
   Item* item = currentItem.Get();
   if (!item || !Holds(fingerId)) return;
   lastPosition = item->transform().position();
+  if (pickRules.moveSetsLastMouse) lastMouse = position;
 }
 
 void ItemPicker::TouchUp(glm::vec3 position, int fingerId) {

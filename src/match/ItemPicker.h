@@ -20,12 +20,15 @@ class ItemPicker {
     bool skipTaken = true;
     // Only the finger that lifted the item moves and drops it; off, any finger does.
     bool trackFinger = true;
+    // A move also counts as the place the push is measured from (a still release: no push).
+    bool moveSetsLastMouse = false;
   };
   // The picker's view of the field. An empty hook means: no tray / every item is the field's.
   struct Around {
     std::function<bool(const Item*)> onField;
     std::function<bool(const Item*)> inTray;
     std::function<void(Item*)> leaveTray;  // a release takes the item out of the tray
+    std::function<void(Item*)> lifted;     // an item has just been lifted
   };
 
   uint32_t itemLayerMask = 0;

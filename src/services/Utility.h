@@ -54,6 +54,9 @@ void ShuffleList(std::vector<T>& list) {
   for (int n = int(list.size()); n >= 1; --n) std::swap(list[size_t(n - 1)], list[size_t(engine::Random::Range(0, n))]);
 }
 
+// One capitalised made-up word from weighted syllables: every generated person and team name.
+std::string GenerateSurname();
+
 // Links and sharing. Links open through the platform's URL opener, never a shell.
 std::string StorePageUrl();
 void RateUs();

@@ -281,7 +281,14 @@ TEST_F(DialogTest, TimeUpReviveCostsExactlyOneHundredAndAShortfallStays) {
   v->Revive();
   EXPECT_EQ(watch.notEnough, 1);
   EXPECT_EQ(P().Coin(), 99);
+  // The shortfall opens the shop over the time-up dialog; closing it comes back, showing the
+  // balance the shop left.
+  EXPECT_EQ(TopPath(), "View/ShopView");
+  P().SetCoin(140);
+  ContextManager::Instance().Pop();
+  Frames(1);
   EXPECT_EQ(TopPath(), "View/TimeIsUpView");
+  EXPECT_EQ(TextOf(v->coinTxt), "140");
   P().SetCoin(100);
   v->Revive();
   EXPECT_EQ(P().Coin(), 0);

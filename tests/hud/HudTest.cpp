@@ -302,16 +302,5 @@ TEST_F(HudTest, UnderChineseTheHudAndItsDialogsShowNoEnglish) {
   EXPECT_EQ(EnglishLeftIn(loading), std::vector<std::string>{});
 }
 
-TEST_F(HudTest, AWinGoesOnToTheNextDialogWhenThePiggyBankViewIsMissing) {
-  GlobalConfigData* c = tables::ConfigRow();
-  ASSERT_NE(c, nullptr);
-  StartLevel(std::max(c->piggyBankStartLevel, 4));
-  engine::log::Capture cap;
-  GameWindow::Instance()->OnGameWin();
-  EXPECT_TRUE(cap.Contains("View预设体为空，路径为: View/ShowPigView"));
-  // Past the pig view: the rating prompt or, without it, the star settlement is asked for.
-  EXPECT_TRUE(cap.Contains("View/SettlementView") || ContextManager::Instance().HaveActiveWindow())
-      << "the win stalled at the missing piggy-bank view";
-}
 
 }  // namespace

@@ -32,7 +32,7 @@ TABLES = [
    (S, INT, "getStarTour"), (S, INT, "getTeamTour"), (S, INT, "getTeamChest"),
    (S, INT, "unlockedItem"), (S, INT, "askLives"), (S, INT, "firstBundle")], False),
  ("StarTournament", INT, "starTournament", "Star tournament rivals and rewards, one row per rank.", [
-   (F, STR, "playerName"), (F, INT, "rewardTipsCount"), (F, INT, "rewardCoinCount"),
+   (S, STR, "playerName"), (F, INT, "rewardTipsCount"), (F, INT, "rewardCoinCount"),
    (F, INT, "starCount"), (F, INT, "starIncrease"), (S, STR, "nationality")], False),
  ("Team", INT, "team", "Teams the player can see and join; type -1 marks a row not generated yet.", TEAM, True),
  ("ShopData", STR, "shopData", "Coin amounts of the shop's free and advertised coins (rows \"0\" and \"1\").", [

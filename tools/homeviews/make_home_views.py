@@ -191,7 +191,8 @@ lives_page = page("LivesPage", 1, [under("Pages/Content/LivesPage/", {"type": "L
                    [label("Label", "join_team", (0, 0), (420, 100), 48, WHITE, True)], kind=1),
         ]),
     ]),
-    node("LivesExchange", [stretch()], active=False),
+    # The team's lives exchange: its own template (tools/homeviews/make_team_views.py).
+    node("LivesExchange", [stretch()], active=False) | {"template": "Prefab/UI/GiveLivesView"},
 ])
 
 
@@ -211,6 +212,119 @@ def home_button(i, sprite, key):
     return node("Btn%d" % i, [rt((0, 0), (210, 200), (0.1 + 0.2 * i, 0.5)), image("", [1, 1, 1, 0], 0, True),
                               {"type": "Button"}], [look("Selected", True), look("Normal", False)])
 
+
+
+# ---------------------------------------------------------------- shop widgets
+# Widget-to-bundle map (docs/decisions.md): seasonal "1"/"2", gift bundles "9".."13", coin
+# bundles "3".."8". A widget's references are written from its template's root (base).
+BOOSTERS = [("Tips", "tips"), ("Ice", "ice"), ("Magnet", "magnet"), ("Timer", "timer")]
+
+
+def buy_button(pos, size=(300, 84), key="shop_buy"):
+    return button("Buy", "button_green", pos, size, [label("Label", key, (0, 0), (size[0] - 30, size[1] - 20), 44, WHITE, True)],
+                  kind=1)
+
+
+def coin_card(name, bundle, base, pos, size=(320, 250), anchor=(0.5, 1)):
+    w, h = size
+    return node(name, [rt(pos, size, anchor), image("panel_inner", WHITE, 1),
+                       {"type": "CoinBundle", "id": bundle, "coinTxt": base + "/Amount", "buyBtn": base + "/Buy"}], [
+        icon("Icon", "Coins", (0, h / 2 - 70), 100),
+        value("Amount", (0, -10), (w - 30, 60), 48, DARK, True, ""),
+        buy_button((0, -h / 2 + 50), (min(260, w - 40), 76)),
+    ])
+
+
+def gift_card(name, bundle, base, pos, size, title_key, kind="GiftBundle", coin_only=False, anchor=(0.5, 1)):
+    w, h = size
+    comp = {"type": kind, "id": bundle, "buyBtn": base + "/Buy", "coinTxt": base + "/Coin/Count", "coinGo": base + "/Coin"}
+    kids = [label("Title", title_key, (0, h / 2 - 38), (w - 200 if kind != "GiftBundle" else w - 40, 60), 46, DARK, True)]
+    if not coin_only:
+        comp.update({"unLimitTxt": base + "/Unlimited/Count", "unLimitGo": base + "/Unlimited"})
+        row = []
+        for i, (sprite, field) in enumerate(BOOSTERS):
+            x = (i - 1.5) * min(120, (w - 40) / 4)
+            comp[field + "Go"] = base + "/Boosters/" + sprite
+            comp[field + "Txt"] = base + "/Boosters/" + sprite + "/Count"
+            row.append(node(sprite, [rt((x, 0), (100, 100))], [icon("Icon", sprite, (0, 10), 80),
+                                                               value("Count", (20, -36), (80, 44), 34, DARK, True, "")]))
+        kids.append(node("Boosters", [rt((0, h / 2 - 120), (w - 40, 100))], row))
+        kids.append(node("Coin", [rt((-w / 4 + 10, -30), (w / 2 - 20, 70))], [
+            icon("Icon", "coin", (-w / 8 - 10, 0), 64), value("Count", (30, 0), (w / 4 + 10, 60), 44, DARK, True, "")]))
+        kids.append(node("Unlimited", [rt((w / 4 - 10, -30), (w / 2 - 20, 70))], [
+            icon("Icon", "life", (-w / 8 - 10, 0), 64), icon("Inf", "infinity", (-w / 8 - 10, 0), (40, 26)),
+            value("Count", (30, 0), (w / 4 + 10, 60), 44, DARK, True, "")]))
+    else:
+        kids.append(node("Coin", [rt((-w / 5, 0), (w / 2, 120))], [
+            icon("Icon", "Coins", (-90, 0), 110), value("Count", (60, 0), (200, 80), 60, DARK, True, "")]))
+        kids.append(node("NoAds", [rt((w / 5, 0), (w / 2, 120))], [
+            icon("Icon", "noads", (-90, 0), 100), label("Label", "offer_no_ads", (60, 0), (220, 70), 44, DARK, True)]))
+    if kind == "SeasonalGiftBundle":
+        comp["timeTxt"] = base + "/Time/Txt"
+        kids.append(node("Time", [rt((w / 2 - 110, h / 2 - 38), (190, 52)), image("bar_bg", WHITE, 1)], [
+            node("Txt", [stretch((-10, 0)), text("", 32, WHITE, True)])]))
+    kids.append(buy_button((0, -h / 2 + 52)))
+    return node(name, [rt(pos, size, anchor), image("panel_inner", WHITE, 1), comp], kids)
+
+
+def ads_card(base, pos, size, anchor=(0.5, 1)):
+    w, h = size
+    return node("Ads", [rt(pos, size, anchor), image("panel_inner", WHITE, 1)], [
+        label("Title", "shop_video_coins", (0, h / 2 - 36), (w - 40, 56), 42, DARK, True),
+        icon("Coin", "coin", (-w / 2 + 80, -10), 84),
+        value("Amount", (-w / 2 + 190, -10), (130, 64), 48, DARK, True, ""),
+        node("Left", [rt((-w / 2 + 160, -h / 2 + 30), (260, 40))], [
+            label("Label", "shop_left_today", (-50, 0), (180, 40), 28, DARK, False, 5),
+            value("Count", (96, 0), (80, 40), 30, DARK, True, "", 3)]),
+        button("Btn", "button_purple", (w / 2 - 140, -14), (230, 100), [
+            icon("Ad", "ad", (-70, 0), 64), label("Label", "shop_watch", (30, 0), (130, 70), 40, WHITE, True)],
+            extra=[{"type": "ButtonAds"}], kind=1),
+    ])
+
+
+def shop_page():
+    base = "Pages/Content/ShopPage/Content"
+    W = 1040
+    cards = [
+        title_top("shop") | {},
+    ]
+    cards[0]["components"][0] = rt((0, -10), (600, 80), (0.5, 1), pivot=(0.5, 1))
+    cards[0]["components"][1]["fontSize"] = 64
+    free = node("Free", [rt((-W / 4 - 5, -100), (W / 2 - 10, 220), (0.5, 1), pivot=(0.5, 1)), image("panel_inner", WHITE, 1)], [
+        label("Title", "shop_free_coins", (0, 74), (400, 56), 42, DARK, True),
+        icon("Coin", "Coins", (-140, -20), 100),
+        value("Amount", (-30, -20), (120, 64), 48, DARK, True, ""),
+        button("Btn", "button_green", (140, -20), (210, 100), [value("Txt", (0, 0), (190, 70), 40, WHITE, True, "")], kind=1),
+    ])
+    ads = ads_card(base + "/Ads", (W / 4 + 5, -100), (W / 2 - 10, 220))
+    ads["components"][0]["pivot"] = [0.5, 1]
+    seasonal = [
+        gift_card("Offer1", "1", base + "/Offer1", (0, -336), (W, 300), "special_offer", "SeasonalGiftBundle", True),
+        gift_card("Offer2", "2", base + "/Offer2", (0, -336), (W, 340), "special_offer", "SeasonalGiftBundle"),
+    ]
+    for n in seasonal:
+        n["components"][0]["pivot"] = [0.5, 1]
+    gifts = [gift_card("Gift9", "9", base + "/Gift9", (-W / 4 - 5, -692), (W / 2 - 10, 340), "bundle_starter"),
+             gift_card("Gift10", "10", base + "/Gift10", (W / 4 + 5, -692), (W / 2 - 10, 340), "bundle_super")]
+    for n in gifts:
+        n["components"][0]["pivot"] = [0.5, 1]
+    coins = []
+    for i, b in enumerate(["3", "4", "5"]):
+        n = coin_card("Coin" + b, b, base + "/Coin" + b, ((i - 1) * (W / 3), -1048), (W / 3 - 14, 240))
+        n["components"][0]["pivot"] = [0.5, 1]
+        coins.append(n)
+    noads = button("NoAds", "button_red", (0, -1304), (620, 110), [
+        icon("Icon", "noads", (-230, 0), 84), label("Label", "shop_no_ads", (40, 0), (440, 80), 48, WHITE, True)],
+        anchor=(0.5, 1), kind=1)
+    noads["components"][0]["pivot"] = [0.5, 1]
+    view = under("Pages/Content/ShopPage/", {
+        "type": "ShopPageView",
+        "seasonalGiftBundles": ["Content/Offer1", "Content/Offer2"], "giftBundles": ["Content/Gift9", "Content/Gift10"],
+        "coinBundles": ["Content/Coin3", "Content/Coin4", "Content/Coin5"], "NoAdsBtn": "Content/NoAds",
+        "freeBtn": "Content/Free/Btn", "freeTxt": "Content/Free/Btn/Txt", "freeCoinTxt": "Content/Free/Amount",
+        "adsBtn": "Content/Ads/Btn", "adsTxt": "Content/Ads/Left/Count", "adsCoinTxt": "Content/Ads/Amount"})
+    content = node("Content", [rt((0, 0), (W, 1420))], cards + [free, ads] + seasonal + gifts + coins + [noads])
+    return page("ShopPage", 0, [view], [content])
 
 window = {"name": "HomeWindow", "components": [
     {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0, "sortingOrder": 10},
@@ -236,8 +350,11 @@ window = {"name": "HomeWindow", "components": [
                     "pageRects": ["Pages/Content/ShopPage", "Pages/Content/LivesPage", "Pages/Content/PlayPage",
                                   "Pages/Content/TeamPage", "Pages/Content/RankPage"]}], [
         node("Content", [rt((0, 0), (PAGE_W * 5, 0), (0, 0), (0, 1), (0, 0.5))], [
-            empty_page("ShopPage", 0, "shop"), lives_page, play_page, empty_page("TeamPage", 3, "team"),
-            empty_page("RankPage", 4, "leaderboard"),
+            shop_page(), lives_page, play_page,
+            # The team page and the leaderboard page are their own templates
+            # (tools/homeviews/make_team_views.py, tools/homeviews/make_tournament_views.py).
+            empty_page("TeamPage", 3, "team") | {"template": "Prefab/UI/TeamPage"},
+            page("RankPage", 4, [], []) | {"template": "Prefab/UI/RankPage"},
         ]),
     ]),
     node("TopBar", [rt((0, 0), (0, TOP), (0, 1), (1, 1), (0.5, 1)), image("header", WHITE, 1, True), {"type": "AdapterHead", "isMove": True}], [
@@ -369,4 +486,200 @@ write("View/SimpleDialogView.json", dialog("SimpleDialogView", {
     ok_button("Cancel", "button_blue", "cancel", (-180, -170), (300, 130)),
     ok_button("Ok", "button_red", "ok", (180, -170), (300, 130)),
 ]))
+
+# ---------------------------------------------------------------- shop, offers, chests, piggy bank, wheel
+
+
+def top_child(n, y, h):
+    """Places a card in a scroll content from its top (y below the top edge, height h)."""
+    c = n["components"][0]
+    c["anchorMin"] = [0.5, 1]
+    c["anchorMax"] = [0.5, 1]
+    c["pivot"] = [0.5, 1]
+    c["anchoredPosition"] = [c["anchoredPosition"][0], -y]
+    return n
+
+
+W, H = 960, 1640
+C = "bg/Scroll/Content"
+CW = 900
+LESS, MORE = 1360, 3360
+more_groups = [
+    top_child(gift_card("Super", "10", C + "/Super", (0, 0), (CW, 340), "bundle_super"), 1220, 340),
+    top_child(gift_card("Mega", "11", C + "/Mega", (0, 0), (CW, 340), "bundle_mega"), 1580, 340),
+    top_child(gift_card("Giant", "12", C + "/Giant", (0, 0), (CW, 340), "bundle_giant"), 1940, 340),
+    top_child(gift_card("Legendary", "13", C + "/Legendary", (0, 0), (CW, 340), "bundle_legendary"), 2300, 340),
+    top_child(node("RemoveAds", [rt((0, 0), (CW, 160)), image("panel_inner", WHITE, 1)], [
+        button("NoAds", "button_red", (0, 0), (620, 110), [
+            icon("Icon", "noads", (-230, 0), 84), label("Label", "shop_no_ads", (40, 0), (440, 80), 48, WHITE, True)], kind=1),
+    
+    ]), 2660, 160),
+]
+for i, b in enumerate(["5", "6", "7", "8"]):
+    n = coin_card("Coin%d" % (i + 3), b, C + "/Coin%d" % (i + 3), ((i % 2 - 0.5) * (CW / 2), 0), (CW / 2 - 14, 240))
+    more_groups.append(top_child(n, 2840 + (i // 2) * 256, 240))
+shop_content = [
+    top_child(ads_card(C + "/Ads", (0, 0), (CW, 200)), 20, 200),
+    top_child(gift_card("Offer1", "1", C + "/Offer1", (0, 0), (CW, 300), "special_offer", "SeasonalGiftBundle", True), 240, 300),
+    top_child(gift_card("Offer2", "2", C + "/Offer2", (0, 0), (CW, 340), "special_offer", "SeasonalGiftBundle"), 240, 340),
+    top_child(gift_card("Starter", "9", C + "/Starter", (0, 0), (CW, 340), "bundle_starter"), 600, 340),
+    top_child(coin_card("Coin1", "3", C + "/Coin1", (-CW / 4, 0), (CW / 2 - 14, 240)), 960, 240),
+    top_child(coin_card("Coin2", "4", C + "/Coin2", (CW / 4, 0), (CW / 2 - 14, 240)), 960, 240),
+    top_child(button("More", "button_blue", (0, 0), (600, 120), [label("Label", "shop_more", (0, 0), (560, 90), 50, WHITE, True)],
+                     kind=1), 1220, 120),
+] + more_groups
+for n in more_groups:
+    n["active"] = False
+write("View/ShopView.json", {"name": "ShopView", "components": [stretch(), {
+    "type": "ShopView", "bounceRootTransform": "bg", "closeBtn": "bg/Close", "moreBtn": C + "/More",
+    "NoAdsBtn": C + "/RemoveAds/NoAds", "adsBtn": C + "/Ads/Btn", "adsTxt": C + "/Ads/Left/Count",
+    "adsCoinTxt": C + "/Ads/Amount", "coinTxt": "bg/CoinBar/Count", "coinPos": "bg/CoinBar/Coin", "moneyPrefab": "CoinPrefab",
+    "scrollRect": "bg/Scroll", "scrollContent": C, "lessHeight": LESS, "moreHeight": MORE,
+    "seasonalGiftBundles": [C + "/Offer1", C + "/Offer2"], "giftBundles": [C + "/Starter", C + "/Super", C + "/Mega", C + "/Giant", C + "/Legendary"],
+    "coinBundles": [C + "/Coin1", C + "/Coin2", C + "/Coin3", C + "/Coin4", C + "/Coin5", C + "/Coin6"],
+    "superBundle": C + "/Super", "megaBundle": C + "/Mega", "giantBundle": C + "/Giant", "legendaryBundle": C + "/Legendary",
+    "removeAds": C + "/RemoveAds", "coin3": C + "/Coin3", "coin4": C + "/Coin4", "coin5": C + "/Coin5", "coin6": C + "/Coin6"}],
+    "children": [
+        node("mask", [stretch(), image("", [0, 0, 0, 0.6], 0, True)]),
+        node("bg", [rt((0, 0), (W, H)), image("panel", WHITE, 1, True)], [
+            label("Title", "shop", (-200, H / 2 - 80), (400, 100), 68, DARK, True),
+            close_btn(W, H),
+            node("CoinBar", [rt((150, H / 2 - 80), (300, 90)), image("bar_bg", WHITE, 1)], [
+                icon("Coin", "coin", (-130, 0), 100), value("Count", (20, 0), (220, 70), 48, WHITE, True, "0")]),
+            node("Scroll", [rt((0, -70), (CW, H - 220)), image("", [1, 1, 1, 0], 0, True), {"type": "Mask", "showMaskGraphic": False},
+                            {"type": "ScrollRect", "content": C, "horizontal": False, "vertical": True, "movementType": 1,
+                             "inertia": True}], [
+                node("Content", [rt((0, 0), (CW, LESS), (0.5, 1), pivot=(0.5, 1))], shop_content),
+            ]),
+        ]),
+        node("CoinPrefab", [rt((0, 0), (84, 84)), image("coin")], active=False),
+    ]})
+
+W, H = 900, 1160
+write("View/specialOfferView.json", dialog("specialOfferView", {
+    "type": "SpecialOfferView", "bounceRootTransform": "bg", "closeBtn": "bg/Close", "BuyBtn": "bg/Buy",
+    "specialOfferTimeTxt": "bg/Time/Txt", "offer1": "bg/Offer1", "offer2": "bg/Offer2"}, (W, H), [
+    label("Title", "special_offer", (0, 470), (640, 110), 70, DARK, True),
+    close_btn(W, H),
+    node("Offer1", [rt((0, 90), (780, 560)), image("panel_inner", WHITE, 1),
+                    {"type": "CoinBundle", "id": "1", "coinTxt": "bg/Offer1/Amount"}], [
+        icon("Glow", "glow", (0, 110), 360),
+        icon("Coins", "Coins", (0, 110), 230),
+        value("Amount", (0, -60), (500, 100), 84, DARK, True, ""),
+        node("NoAds", [rt((0, -180), (500, 100))], [icon("Icon", "noads", (-150, 0), 90),
+                                                   label("Label", "offer_no_ads", (50, 0), (280, 80), 52, DARK, True)]),
+    ]),
+    node("Offer2", [rt((0, 90), (780, 560)), image("panel_inner", WHITE, 1), dict(
+        [("type", "GiftBundle"), ("id", "2"), ("coinTxt", "bg/Offer2/Coin/Count"), ("coinGo", "bg/Offer2/Coin"),
+         ("unLimitTxt", "bg/Offer2/Unlimited/Count"), ("unLimitGo", "bg/Offer2/Unlimited")] +
+        [(f + "Txt", "bg/Offer2/Boosters/%s/Count" % sp) for sp, f in BOOSTERS] +
+        [(f + "Go", "bg/Offer2/Boosters/%s" % sp) for sp, f in BOOSTERS])], [
+        icon("Glow", "glow", (0, 110), 300),
+        node("Boosters", [rt((0, 110), (700, 150))], [
+            node(sp, [rt(((i - 1.5) * 160, 0), (150, 150))], [icon("Icon", sp, (0, 14), 120),
+                                                            value("Count", (36, -52), (90, 50), 40, DARK, True, "")])
+            for i, (sp, _) in enumerate(BOOSTERS)]),
+        node("Coin", [rt((-180, -110), (340, 110))], [icon("Icon", "Coins", (-100, 0), 110),
+                                                   value("Count", (50, 0), (180, 80), 60, DARK, True, "")]),
+        node("Unlimited", [rt((180, -110), (340, 110))], [icon("Icon", "life", (-100, 0), 100), icon("Inf", "infinity", (-100, 0), (60, 40)),
+                                                       value("Count", (50, 0), (180, 80), 60, DARK, True, "")]),
+    ], active=False),
+    node("Time", [rt((0, -250), (520, 80))], [
+        label("Label", "offer_ends_in", (-110, 0), (260, 70), 44, DARK, False, 5),
+        node("Bar", [rt((130, 0), (220, 64)), image("bar_bg", WHITE, 1)], []),
+        value("Txt", (130, 0), (210, 60), 40, WHITE, True, "00:00:00"),
+    ]),
+    ok_button("Buy", "button_green", "shop_buy", (0, -420), (460, 140)),
+]))
+
+W, H = 820, 640
+write("View/NoAdsTipsView.json", dialog("NoAdsTipsView", {
+    "type": "NoAdsTipsView", "closeBtn": "bg/Close", "okBtn": "bg/Ok"}, (W, H), [
+    label("Title", "no_video_title", (0, 220), (600, 100), 64, DARK, True),
+    close_btn(W, H),
+    icon("Icon", "ad", (0, 90), 120),
+    label("Message", "no_video_msg", (0, -50), (700, 150), 44, DARK, False),
+    ok_button("Ok", "button_blue", "ok", (0, -210)),
+]))
+
+W, H = 860, 1080
+write("View/BaoxiangClaimView.json", dialog("BaoxiangClaimView", {
+    "type": "BaoxiangClaimView", "bounceRootTransform": "bg", "touchMaskToClose": False, "coinTxt": "bg/Rewards/Coin/context",
+    "openBtn": "bg/Open", "claimBtn": "bg/Claim", "light": "bg/Light", "chest": "bg/Chest", "rewardGroup": "bg/Rewards",
+    "giftUIs": ["bg/Rewards/Gift1", "bg/Rewards/Gift2"], "lightLocalY": 40}, (W, H), [
+    label("Title", "chest_title", (0, 430), (640, 110), 70, DARK, True),
+    icon("Light", "glow", (0, 160), 640, active=False),
+    icon("Chest", "chest", (0, 90), 420),
+    node("Rewards", [rt((0, 60), (760, 460))], [
+        label("Label", "chest_rewards", (0, 190), (500, 70), 50, DARK, True),
+        node("Coin", [rt((0, 60), (300, 160))], [icon("icon", "Coins", (0, 20), 130),
+                                                 value("context", (0, -70), (260, 60), 50, DARK, True, "")]),
+        node("Gift1", [rt((-160, -130), (220, 180))], [icon("icon", "Tips", (0, 20), 120),
+                                                      value("context", (0, -70), (200, 60), 46, DARK, True, "")]),
+        node("Gift2", [rt((160, -130), (220, 180))], [icon("icon", "Tips", (0, 20), 120),
+                                                     value("context", (0, -70), (200, 60), 46, DARK, True, "")]),
+    ]),
+    ok_button("Open", "button_yellow", "chest_open", (0, -380), (420, 140)),
+    node("Claim", [rt((0, -380), (420, 140)), image("button_green", WHITE, 1, True), {"type": "Button"}],
+         [label("Label", "claim", (0, 0), (380, 110), 50, WHITE, True)], active=False),
+]))
+
+W, H = 860, 1040
+write("View/PigView.json", dialog("PigView", {
+    "type": "PigView", "bounceRootTransform": "bg", "closeBtn": "bg/Close", "buyBtn": "bg/Buy",
+    "coinProgress": "bg/Bar/Fill", "currCoinTxt": "bg/Count/Txt"}, (W, H), [
+    label("Title", "piggy_title", (0, 410), (640, 110), 70, DARK, True),
+    close_btn(W, H),
+    icon("Pig", "piggy", (0, 170), 320),
+    node("Count", [rt((0, -40), (400, 90))], [icon("Coin", "coin", (-120, 0), 80), value("Txt", (40, 0), (240, 80), 60, DARK, True, "0")]),
+    bar("Bar", (0, -130), 640, "bar_fill_yellow", 56),
+    label("Desc", "piggy_desc", (0, -240), (720, 120), 38, DARK, False),
+    ok_button("Buy", "button_green", "piggy_break", (0, -400), (420, 130)),
+]))
+
+# The piggy bank after a win: the pig shakes while coins drop in ("work"), or stands full.
+PIG_CLIPS = {
+    "work": {"duration": 0.6, "nodes": [
+        {"node": "Body", "keys": [{"t": 0, "scale": [1, 1, 1]}, {"t": 0.15, "scale": [1.08, 0.92, 1], "ease": "OutQuad"},
+                                  {"t": 0.3, "scale": [0.96, 1.05, 1], "ease": "InOutQuad"}, {"t": 0.6, "scale": [1, 1, 1], "ease": "OutQuad"}]},
+        {"node": "Drop", "keys": [{"t": 0, "position": [30, 260, 0], "alpha": 1}, {"t": 0.45, "position": [30, 90, 0], "ease": "InQuad", "alpha": 1},
+                                  {"t": 0.5, "alpha": 0}, {"t": 0.6, "alpha": 0}]}]},
+    "full": {"duration": 0.8, "nodes": [
+        {"node": "Body", "keys": [{"t": 0, "rotation": [0, 0, 0]}, {"t": 0.2, "rotation": [0, 0, 6]}, {"t": 0.6, "rotation": [0, 0, -6]},
+                                  {"t": 0.8, "rotation": [0, 0, 0]}]},
+        {"node": "Drop", "keys": [{"t": 0, "alpha": 0}]}]},
+}
+write("View/ShowPigView.json", {"name": "ShowPigView", "components": [stretch(), {
+    "type": "ShowPigView", "coinTxt": "Panel/CoinView/Txt", "coinView": "Panel/CoinView", "pig": "Panel/Pig"}], "children": [
+    node("mask", [stretch(), image("", [0, 0, 0, 0.72], 0, True)]),
+    node("Panel", [rt((0, 60), (800, 900))], [
+        label("Title", "piggy_filling", (0, 370), (640, 110), 72, WHITE, True),
+        icon("Glow", "glow", (0, 40), 700),
+        node("Pig", [rt((0, 40), (480, 480)), {"type": "SkeletonAnimation", "clips": PIG_CLIPS}], [
+            icon("Drop", "coin", (30, 260), 90),
+            icon("Body", "piggy", (0, 0), 440),
+        ]),
+        node("CoinView", [rt((0, -300), (420, 120)), image("bar_bg", WHITE, 1)], [
+            icon("Coin", "coin", (-150, 0), 100), value("Txt", (40, 0), (280, 90), 64, WHITE, True, "0")]),
+    ]),
+]})
+
+# The prize wheel on its own: 12 cells, a pointer, a spin to a random prize, again and again.
+WHEEL_SPRITES = ["Sprite/coin", "Sprite/Tips", "Sprite/Ice", "Sprite/Magnet", "Sprite/Timer", "Sprite/life"]
+write("View/WheelView.json", {"name": "WheelView", "components": [stretch(), {
+    "type": "WheelDemo", "wheel": "Stand/Wheel", "resultTxt": "Stand/Result"}], "children": [
+    node("mask", [stretch(), image("", [0, 0, 0, 0.75], 0, True)]),
+    node("Stand", [rt((0, 0), (960, 1300))], [
+        label("Title", "wheel_title", (0, 580), (700, 110), 76, WHITE, True),
+        node("Wheel", [rt((0, 20), (900, 900)), image("wheel"), {
+            "type": "WheelController", "cellCount": 12, "cellItemObj": "Stand/Cell", "wheelPointerNode": "Stand/Pointer",
+            "prizeTypeSprites": WHEEL_SPRITES}]),
+        node("Cell", [rt((0, 20), (900, 900)), {"type": "WheelPrizeCell", "icon": "Stand/Cell/Icon", "numTxt": "Stand/Cell/Num"}], [
+            icon("Icon", "coin", (0, 330), 96),
+            value("Num", (0, 240), (140, 56), 42, WHITE, True, ""),
+        ], active=False),
+        node("Pointer", [rt((0, 540), (110, 146), pivot=(0.5, 1))], [icon("Img", "wheel_pointer", (0, -73), (110, 146))]),
+        value("Result", (0, -520), (600, 100), 72, WHITE, True, ""),
+    ]),
+]})
 print("written")

@@ -1,4 +1,5 @@
 // Icons: boosters, currencies, rewards and the small symbols of the dialogs.
+#include <algorithm>
 #include <cmath>
 
 #include "Icons.h"
@@ -115,6 +116,20 @@ void AddIcons(std::vector<SpriteJob>& j) {
                  Coin(c, {82, 82}, 30);
                  Coin(c, {64, 50}, 34);
                }});
+  // The tutorial's pointing hand: the index fingertip sits at the top centre of the sprite,
+  // so a pivot at (0.5, 1) puts the tip on the point it shows.
+  j.push_back({"hand", 128, 160, [](Canvas& c) {
+    auto finger = [](glm::vec2 p) { return Segment(p, {64, 18}, {64, 80}, 13); };
+    auto knuckles = [](glm::vec2 p) {
+      return std::min({Segment(p, {84, 72}, {84, 96}, 12), Segment(p, {102, 80}, {102, 104}, 11),
+                       Segment(p, {40, 96}, {28, 80}, 12)});
+    };
+    auto palm = [](glm::vec2 p) { return RoundRect(p, {72, 116}, {36, 30}, 18); };
+    Sdf hand = Union(Union(finger, knuckles), palm);
+    c.Shadow(hand, {0, 4}, 5, 0.35f);
+    c.Candy(hand, Hex(0xFFFFFF), Hex(0xFFE2C4), Hex(0x5B3A29), 5, 10, 150, false);
+    c.Fill([](glm::vec2 p) { return RoundRect(p, {72, 150}, {30, 8}, 4); }, Hex(0x4A90E2));
+  }});
   j.push_back({"coin", 128, 128, [](Canvas& c) { Coin(c, C, 54); }});
   j.push_back({"star", 128, 128, [](Canvas& c) { Star(c, {64, 66}, 58); }});
   j.push_back({"star_empty", 128, 128, [](Canvas& c) {
@@ -322,6 +337,52 @@ void AddIcons(std::vector<SpriteJob>& j) {
                  c.Candy(s, Hex(0xFF7A59), Hex(0xE53935), Hex(0x8E1B1B), 3, 4, 146);
                  c.Fill([](glm::vec2 p) { return Circle(p, {28, 28}, 8); }, Hex(0xFFFFFF));
                }});
+  // The chest's glow behind its rewards: soft rays around a bright core.
+  j.push_back({"glow", 256, 256, [](Canvas& c) {
+                 const glm::vec2 m{128, 128};
+                 c.Fill([m](glm::vec2 p) {
+                   glm::vec2 d = p - m;
+                   float a = std::atan2(d.y, d.x);
+                   float ray = std::fabs(std::sin(a * 6.0f));
+                   return glm::length(d) - (70.0f + 52.0f * ray * ray);
+                 }, Hex(0xFFE36E, 0.45f), 18.0f);
+                 c.Fill([m](glm::vec2 p) { return Circle(p, m, 60); }, Hex(0xFFF6C8, 0.8f), 30.0f);
+               }});
+  // The prize wheel: twelve segments of 30 degrees in turn, the first centred on the top.
+  j.push_back({"wheel", 512, 512, [](Canvas& c) {
+                 const glm::vec2 m{256, 256};
+                 const unsigned seg[4] = {0xFFC233, 0x3EA6F2, 0xF2545B, 0x4CC35A};
+                 c.Shadow([m](glm::vec2 p) { return Circle(p, m, 248); }, {0, 6}, 6, 0.35f);
+                 c.Fill([m](glm::vec2 p) { return Circle(p, m, 250); }, Hex(0x6D4CCF));
+                 for (int k = 0; k < 12; ++k) {
+                   glm::vec4 col = Hex(seg[k % 4]);
+                   c.Fill([m, k](glm::vec2 p) {
+                     glm::vec2 d = p - m;
+                     // Angle from the top, clockwise on screen (image y points down).
+                     float a = std::atan2(d.x, -d.y) * 57.29578f;
+                     float rel = std::fmod(a - k * 30.0f + 15.0f + 720.0f, 360.0f);
+                     float inside = rel <= 30.0f ? 0.0f : 1.0f;
+                     return std::max(glm::length(d) - 226.0f, inside * 4.0f - 1.0f);
+                   }, Lighter(col, 0.1f), 1.0f);
+                 }
+                 for (int k = 0; k < 12; ++k) {
+                   float a = (k * 30.0f + 15.0f) / 57.29578f;
+                   glm::vec2 e = m + 226.0f * glm::vec2(std::sin(a), -std::cos(a));
+                   c.Fill([m, e](glm::vec2 p) { return Segment(p, m, e, 2.5f); }, Hex(0xFFFFFF, 0.9f));
+                   glm::vec2 bulb = m + 238.0f * glm::vec2(std::sin(a), -std::cos(a));
+                   c.Fill([bulb](glm::vec2 p) { return Circle(p, bulb, 6); }, Hex(0xFFF3B0));
+                 }
+                 c.Candy([m](glm::vec2 p) { return Circle(p, m, 46); }, Hex(0xFFE36E), Hex(0xF5A623), Hex(0xC77800), 4,
+                         210, 302);
+               }});
+  // The wheel's pointer: a drop pointing down, its pivot at the top.
+  j.push_back({"wheel_pointer", 96, 128, [](Canvas& c) {
+                 std::vector<glm::vec2> tri = {{48, 124}, {16, 46}, {80, 46}};
+                 auto s = [tri](glm::vec2 p) { return std::min(Polygon(p, tri), Circle(p, {48, 40}, 34)); };
+                 c.Shadow(s, {0, 4}, 4, 0.35f);
+                 c.Candy(s, Hex(0xFF7A59), Hex(0xE53935), Hex(0x8E1B1B), 4, 4, 124);
+                 c.Fill([](glm::vec2 p) { return Circle(p, {48, 40}, 12); }, Hex(0xFFFFFF));
+               }});
   j.push_back({"tick_small", 64, 64, [](Canvas& c) {
                  c.Fill([](glm::vec2 p) { return std::min(Segment(p, {16, 34}, {27, 45}, 6), Segment(p, {27, 45}, {48, 20}, 6)); },
                         Hex(0x4CC35A));
@@ -333,6 +394,7 @@ std::vector<SpriteJob> AllSprites() {
   AddPanels(jobs);
   AddIcons(jobs);
   AddFlagsAndTeams(jobs);
+  AddRanking(jobs);
   return jobs;
 }
 

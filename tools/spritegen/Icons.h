@@ -18,5 +18,6 @@ std::vector<SpriteJob> AllSprites();
 void AddPanels(std::vector<SpriteJob>& jobs);
 void AddIcons(std::vector<SpriteJob>& jobs);
 void AddFlagsAndTeams(std::vector<SpriteJob>& jobs);
+void AddRanking(std::vector<SpriteJob>& jobs);
 
 }  // namespace spritegen

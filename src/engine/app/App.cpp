@@ -186,7 +186,8 @@ void App::Step() {
     Quit(0);
   }
   if (quit) Quit(0);
-  ScriptedInput::Feed(Time::frameCount());
+  ScriptedInput::Feed(ScriptedInput::SkipsHeldFrames() ? Time::frameCount() - NetworkWait::HeldFrames()
+                                                       : Time::frameCount());
   Input::BeginFrame();
   FrameHooks::RunPreUpdate();
   SceneManager::Update();
@@ -206,6 +207,7 @@ void App::Step() {
   bool last = a.opts.frames >= 0 && Time::frameCount() - NetworkWait::HeldFrames() >= a.opts.frames;
   if (a.backend && (last || a.quit) && !a.opts.screenshot.empty() && a.backend->HasGL())
     a.backend->SaveScreenshot(a.opts.screenshot);
+  if (auto png = ScriptedInput::TakeScreenshot(); png && a.backend) a.backend->SaveScreenshot(*png);
   if (a.backend) a.backend->Present();
   if (Settings::IsDirty()) Settings::Save();
   if (last) a.quit = true;

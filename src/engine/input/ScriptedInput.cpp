@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
@@ -14,7 +15,7 @@ namespace engine {
 using nlohmann::json;
 
 namespace {
-enum class StepKind { Down, Move, Up, TapObject, Text, Back };
+enum class StepKind { Down, Move, Up, TapObject, Text, Back, Screenshot };
 struct Step {
   StepKind kind;
   int finger = 0;
@@ -22,6 +23,8 @@ struct Step {
   std::string text;
 };
 std::multimap<int, Step> g_steps;
+bool g_skipHeld = false;
+std::optional<std::filesystem::path> g_screenshot;
 
 bool ReadPoint(const json& v, glm::vec2& out) {
   float x = 0, y = 0;
@@ -56,6 +59,11 @@ bool ScriptedInput::Load(const json& script) {
     log::Error("INPUT: a script needs an \"events\" list");
     return false;
   }
+  g_skipHeld = false;
+  if (auto it = script.find("skipHeldFrames"); it != script.end()) {
+    if (it->is_boolean()) g_skipHeld = it->get<bool>();
+    else log::Warn("INPUT: \"skipHeldFrames\" is not true or false; held frames count");
+  }
   int n = 0;
   for (const json& e : script["events"]) {
     if (!e.is_object()) {
@@ -84,6 +92,14 @@ bool ScriptedInput::Load(const json& script) {
     else if (e.contains("up") && ReadPoint(e["up"], p)) Up(f, p, finger);
     else if (e.contains("text") && e["text"].is_string()) Text(f, e["text"].get<std::string>());
     else if (e.contains("back")) Back(f);
+    else if (e.contains("screenshot") && e["screenshot"].is_string()) {
+      std::filesystem::path png = e["screenshot"].get<std::string>();
+      if (png.extension() != ".png") {
+        log::Warn("INPUT: a screenshot step needs a .png file: {}", e.dump());
+        continue;
+      }
+      Screenshot(f, png);
+    }
     else {
       log::Warn("INPUT: script event not understood: {}", e.dump());
       continue;
@@ -94,7 +110,12 @@ bool ScriptedInput::Load(const json& script) {
   return true;
 }
 
-void ScriptedInput::Clear() { g_steps.clear(); }
+void ScriptedInput::Clear() {
+  g_steps.clear();
+  g_skipHeld = false;
+  g_screenshot.reset();
+}
+bool ScriptedInput::SkipsHeldFrames() { return g_skipHeld; }
 bool ScriptedInput::Active() { return !g_steps.empty(); }
 
 void ScriptedInput::Down(int f, glm::vec2 p, int finger) { g_steps.insert({f, {StepKind::Down, finger, p, {}}}); }
@@ -115,6 +136,10 @@ void ScriptedInput::TapObject(int f, const std::string& path) {
 }
 void ScriptedInput::Text(int f, const std::string& t) { g_steps.insert({f, {StepKind::Text, 0, {}, t}}); }
 void ScriptedInput::Back(int f) { g_steps.insert({f, {StepKind::Back, 0, {}, {}}}); }
+void ScriptedInput::Screenshot(int f, const std::filesystem::path& png) {
+  g_steps.insert({f, {StepKind::Screenshot, 0, {}, png.string()}});
+}
+std::optional<std::filesystem::path> ScriptedInput::TakeScreenshot() { return std::exchange(g_screenshot, std::nullopt); }
 
 void ScriptedInput::Feed(int frame) {
   auto range = g_steps.equal_range(frame);
@@ -127,6 +152,7 @@ void ScriptedInput::Feed(int frame) {
       case StepKind::Up: Input::FeedUp(s.finger, s.pos); break;
       case StepKind::Text: Input::FeedText(s.text); break;
       case StepKind::Back: Input::FeedKey(Key::Back); break;
+      case StepKind::Screenshot: g_screenshot = s.text; break;
       case StepKind::TapObject: {
         GameObject* go = GameObject::Find(s.text);
         auto pos = go ? Input::LocateObject(go) : std::nullopt;

@@ -7,12 +7,17 @@
 //   {"frame": 50, "drag": {"from": [100,100], "to": [500,900], "frames": 20}},
 //   {"frame": 60, "tapObject": "UIRoot/Canvas/PlayButton"},
 //   {"frame": 70, "down": [x, y], "finger": 1}, {"frame": 71, "move": [x,y]}, {"frame": 72, "up": [x,y]},
-//   {"frame": 80, "text": "Nick"}, {"frame": 90, "back": true}]}
+//   {"frame": 80, "text": "Nick"}, {"frame": 90, "back": true},
+//   {"frame": 100, "screenshot": "shot.png"}]}               PNG of that frame (window backend)
+// With "skipHeldFrames": true beside "events", frames count as --frames does: frames stepped
+// while a network answer holds the boot (the time service) do not move the script on, so a
+// slow lookup cannot make the taps land before their screen is there.
 // A field of the wrong type is logged and takes its default; the file must be a regular file.
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,9 +44,15 @@ class ScriptedInput {
   static void TapObject(int frame, const std::string& path);
   static void Text(int frame, const std::string& text);
   static void Back(int frame);
+  static void Screenshot(int frame, const std::filesystem::path& png);
 
   // Called by the frame loop before Input::BeginFrame with the frame about to run.
   static void Feed(int frame);
+  // The loaded script asked to skip held frames (see above).
+  static bool SkipsHeldFrames();
+  // The screenshot a step of the frame just fed asks for, once (the frame loop writes it after
+  // drawing the frame).
+  static std::optional<std::filesystem::path> TakeScreenshot();
 };
 
 }  // namespace engine

@@ -121,6 +121,10 @@ void Global::Start() {
     if (Profile* p = tables::ProfileRow()) p->SetNationality(GetNationality());
     InitSeason();
   }
+  // The team state is not saved: a restart in the break after the team reward or the chest was
+  // taken would hide the chest again.
+  if (IsJoinTeam() && IsSeasonEnd() && (IsGetTeamTournament() || IsGetTeamChest()))
+    teamState = TeamTournamentState::TeamChesting;
   CheckDailyInfo();
 }
 
