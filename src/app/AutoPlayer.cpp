@@ -40,6 +40,8 @@
 PAIRFALL_COMPONENT(AutoPlayer)
 
 namespace {
+constexpr int kDragFrames = 10;  // the tutorial's pace (the match takes the skill's)
+constexpr int kHoldFrames = 12;
 constexpr int kWaitLimit = 90;
 
 glm::vec2 ScreenOf(Item* it) { return field::WorldToScreen(it->transform().position()); }
@@ -454,6 +456,9 @@ void AutoPlayer::PlayTutorial(TutorialSceneManager* tsm) {
       if ((taken && mc->Items().size() < 2 && ++waited_ > 2) || ++waited_ > kWaitLimit) phase_ = Phase::Choose;
       return;
     }
+    case Phase::Think:
+      phase_ = Phase::Choose;  // the tutorial bot does not dwell
+      return;
   }
 }
 
