@@ -25,6 +25,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <signal.h>
 #include <sstream>
 #include <string>
@@ -403,6 +404,7 @@ int main(int argc, char** argv) {
   auto wallStart = Clock::now();
   double cpuSum = 0;
   std::map<int, int> campaignRetries;  // row -> abnormal ends
+  std::set<std::string> keptFolders;    // a campaign that went wrong once keeps its folder
   auto start = [&](Child& c) {
     int seed = c.chain > 0 ? c.chain : c.pending[0].seed;
     const std::string& skill = c.pending.empty() ? o.skill : c.pending[0].skill;
@@ -500,8 +502,10 @@ int main(int argc, char** argv) {
     }
     if (failed) {
       ++fails;
+      keptFolders.insert(c.folder.string());
       std::fprintf(stderr, "pairfall-playtest: kept %s (see log.txt)\n", c.folder.c_str());
-    } else if (!o.keep && !(c.chain > 0 && !queue.empty() && queue.front().folder == c.folder)) {
+    } else if (!o.keep && !keptFolders.count(c.folder.string()) &&
+               !(c.chain > 0 && !queue.empty() && queue.front().folder == c.folder)) {
       std::error_code ec;
       fs::remove_all(c.folder, ec);
     }
