@@ -70,6 +70,8 @@ void ShopPageView::Update() {
   if (!inited_) return;
   RefreshFreeUI();
   for (SeasonalGiftBundle* s : seasonal_) s->RefreshTime();
+  // An offer that removes ads too (bought here or in its own dialog) retires the no-ads button.
+  if (engine::Button* b = NoAdsBtn.Get(); b && PluginManager::Instance().AdsDisable()) SetShown(b->gameObject(), false);
 }
 
 void ShopPageView::RefreshFreeUI() {
