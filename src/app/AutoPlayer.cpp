@@ -104,6 +104,15 @@ Item* AutoPlayer::ChooseItem() {
       aside_ = true;
       return tray[0];
     }
+    if (tray.size() == 1) {
+      // The tray's item is covered too: move what lies on it, so it can be lifted out next.
+      engine::GameObject* hit = field::RaycastFromScreen(ScreenOf(tray[0]), gc->itemLayerMask, 1e9f);
+      Item* onTray = hit ? hit->GetComponentInParent<Item>() : nullptr;
+      if (onTray && onTray != tray[0] && idle(onTray) && !mc->Contains(onTray) && Touchable(onTray)) {
+        aside_ = true;
+        return onTray;
+      }
+    }
     // The first of the pair missed the tray and its partner stays hidden: play another pair.
     dropped_ = engine::Handle<Item>();
     asideMoves_ = 0;
