@@ -1,5 +1,7 @@
 #include "social/SocialInfoSpawnUtils.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "home/state/Global.h"
 #include "data/Rows.h"
@@ -25,7 +27,8 @@ int SocialInfoSpawnUtils::GetTeamStar(const std::string& teamName) {
     engine::log::Warn("SOCIAL: no team named \"{}\"; its stars count as 0", teamName);
     return 0;
   }
-  long long h = Global::SeasonTime() / 3600;
+  // A clock set back before the season began counts no hours, not negative stars.
+  long long h = std::max(0LL, Global::SeasonTime() / 3600);
   const auto& members = GameData::Instance().teamMemberList;
   long long sum = 0;
   for (int i = 0; i < team->Member() - 1 && i < static_cast<int>(members.size()); ++i)

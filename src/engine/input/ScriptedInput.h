@@ -7,7 +7,9 @@
 //   {"frame": 50, "drag": {"from": [100,100], "to": [500,900], "frames": 20}},
 //   {"frame": 60, "tapObject": "UIRoot/Canvas/PlayButton"},
 //   {"frame": 70, "down": [x, y], "finger": 1}, {"frame": 71, "move": [x,y]}, {"frame": 72, "up": [x,y]},
-//   {"frame": 80, "text": "Nick"}, {"frame": 90, "back": true}]}
+//   {"frame": 80, "text": "Nick"}, {"frame": 90, "back": true}, {"frame": 91, "key": "Return"},
+//   {"frame": 95, "clock": -604800},                        moves the device clock by S seconds
+//   {"frame": 99, "end": true}]}                            ends the run after this frame (exit 0)
 // A field of the wrong type is logged and takes its default; the file must be a regular file.
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
@@ -15,6 +17,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -24,6 +28,8 @@ class ScriptedInput {
   static constexpr int kMaxDragFrames = 3600;
   // Frame numbers beyond this are refused, so a step's frame plus a drag cannot overflow.
   static constexpr int kMaxFrame = 1'000'000'000;
+  // A clock step moves the clock at most this far (about a century) either way.
+  static constexpr double kMaxClockJump = 3.2e9;
 
   static bool LoadFile(const std::filesystem::path& file);
   static bool Load(const nlohmann::json& script);
@@ -39,6 +45,9 @@ class ScriptedInput {
   static void TapObject(int frame, const std::string& path);
   static void Text(int frame, const std::string& text);
   static void Back(int frame);
+  static void PressKey(int frame, engine::Key key);
+  static void Clock(int frame, double seconds);
+  static void End(int frame);
 
   // Called by the frame loop before Input::BeginFrame with the frame about to run.
   static void Feed(int frame);

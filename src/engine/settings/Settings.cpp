@@ -50,7 +50,7 @@ void Settings::Open(const std::filesystem::path& file) {
     try {
       auto strict = nlohmann::json::parse(text.bytes);
       (void)strict;
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a parse error, or a number out of range (1e999)
       why = e.what();
     }
     log::Error("SETTINGS: damaged settings file {}: {}; using defaults", file.string(), why);
@@ -125,5 +125,7 @@ bool Settings::Save() {
 
 bool Settings::IsDirty() { return g_dirty; }
 const std::filesystem::path& Settings::FilePath() { return g_file; }
+
+std::string Settings::Text() { return g_values.dump(); }
 
 }  // namespace engine
