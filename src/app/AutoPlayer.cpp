@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "data/Rows.h"
 #include "frame/SceneNavigation.h"
+#include "home/HomeWindow.h"
 #include "home/state/Global.h"
 #include "match/Booster.h"
 #include "services/PluginManager.h"
@@ -242,6 +243,13 @@ void AutoPlayer::WalkDialogs() {
   }
   ContextPtr top = ContextManager::Instance().PeekOrNull();
   if (!top) {
+    // At home with levels still to play (a win that sends the player home, a loss out of
+    // lives): the play button starts the next one.
+    HomeWindow* home = HomeWindow::Instance();
+    if (home && levelsWon < levelsToPlay && !GameSceneManager::Instance()) {
+      if (--tapCooldown_ <= 0 && !TapButton(home->gameObject(), "Pages/Content/PlayPage/PlayBtn")) tapCooldown_ = 10;
+      return;
+    }
     tapCooldown_ = std::max(tapCooldown_, kTapPause / 2);
     return;
   }

@@ -1,6 +1,6 @@
 // pairfall-crashchurn: the child that tools/crashtest kills. The game's engine and data layer
 // headless: the bundle and the record files (the first start writes them all), then a frame
-// loop that changes stored columns every frame as play does — coins, stars, stageCount, a
+// loop that changes stored columns every frame, at play's 60 frames a second (--fps), — coins, stars, stageCount, a
 // timer of the profile, a claim timer's timestamp, one setting — all to the same counter.
 // Each change is reported on stdout as "set <counter> <monotonic seconds>" once it is queued.
 #include <CLI/CLI.hpp>
@@ -35,8 +35,10 @@ int main(int argc, char** argv) {
   o.offline = true;
   o.fixedDt = 1.0 / 60.0;
   int frames = -1;
+  double fps = 60;
   cli.add_option("--storage", o.storage, "Private storage folder")->required();
   cli.add_option("--frames", frames, "Stop after N changes (default: until killed)");
+  cli.add_option("--fps", fps, "Frames (and so changes) a second, as play runs them; 0: as fast as it can");
   CLI11_PARSE(cli, argc, argv);
   if (!engine::App::Init(o)) return 1;
   std::string why;
@@ -54,7 +56,16 @@ int main(int argc, char** argv) {
                                  engine::Settings::GetInt("crashtest", 0)});
   std::printf("start %lld %s\n", static_cast<long long>(v), timers[0]->JsonFilePath().c_str());
   std::fflush(stdout);
+  double next = Monotonic();
   for (int n = 0; frames < 0 || n < frames; ++n) {
+    if (fps > 0) {
+      next += 1.0 / fps;
+      double wait = next - Monotonic();
+      if (wait > 0) {
+        timespec ts{static_cast<time_t>(wait), static_cast<long>((wait - static_cast<time_t>(wait)) * 1e9)};
+        ::nanosleep(&ts, nullptr);
+      }
+    }
     ++v;
     int c = static_cast<int>(v);
     p->SetCoin(c);

@@ -1,16 +1,15 @@
 #include "engine/input/ScriptedInput.h"
 
 #include <algorithm>
-#include <map>
-
 #include <cmath>
+#include <map>
 
 #include "engine/app/App.h"
 #include "engine/core/Device.h"
 #include "engine/core/JsonRead.h"
-#include "engine/input/InputRecorder.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/Storage.h"
 
