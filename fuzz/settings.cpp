@@ -7,7 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Setup();
   fuzz::PutFile("settings.json", fuzz::Text(data, size));
   engine::Settings::Open(engine::Storage::Path("settings.json"));
-  engine::Settings::GetInt("sound");
+  for (const char* key : {"sound", "music", "x", "e"}) engine::Settings::GetInt(key);
   engine::Settings::GetFloat("volume");
   engine::Settings::GetString("language");
   engine::Settings::Text();
