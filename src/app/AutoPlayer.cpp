@@ -204,8 +204,14 @@ std::string AutoPlayer::DialogButton(const std::string& view, engine::GameObject
   if (view == "BoosterSupplyView") return "bg/close";
   if (view == "GetMoreLivesView") {
     // Out of lives: a life for a video when one is ready, else back to wait for the refill.
-    if (p && p->Energy() <= 0 && PluginManager::Instance().IsRewardedAdsReady() && usable("bg/AdsBtn"))
+    // A few taps that bring no life (no video shown: the day's videos are used up) also
+    // send it back to wait.
+    if (p && p->Energy() > 0) livesAdTaps_ = 0;
+    if (p && p->Energy() <= 0 && PluginManager::Instance().IsRewardedAdsReady() && usable("bg/AdsBtn") &&
+        livesAdTaps_ < kLivesAdTaps) {
+      ++livesAdTaps_;
       return "bg/AdsBtn";
+    }
     return "bg/Close";
   }
   return "";  // waits: it closes itself (collection fill, ad wait screen)
