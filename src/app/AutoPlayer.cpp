@@ -177,6 +177,10 @@ Booster* BadgeAt(engine::GameObject* root, const char* path) {
 std::string AutoPlayer::DialogButton(const std::string& view, engine::GameObject* root) const {
   auto usable = [root](const char* p) { return Usable(root->FindChild(p)); };
   Profile* p = tables::ProfileRow();
+  // Out of lives with no video to be had, the wait for the refill is at home (the home screen
+  // applies it).
+  bool waitForLives = p && p->Energy() <= 0 && !Global::IsUnlimitLife() &&
+                      (livesAdTaps_ >= kLivesAdTaps || !PluginManager::Instance().IsRewardedAdsReady());
   if (view == "SettlementView") {
     if (PluginManager::Instance().IsRewardedAdsReady() && usable("bg/triClaim")) return "bg/triClaim";
     return usable("bg/claim") ? "bg/claim" : "";
@@ -193,13 +197,13 @@ std::string AutoPlayer::DialogButton(const std::string& view, engine::GameObject
       return "bg/slot1/booster1Btn";
     if (Booster* b = BadgeAt(root, "bg/slot2/booster2Btn"); b && b->count > 0 && !Global::usePioneerBooster2)
       return "bg/slot2/booster2Btn";
-    return "bg/play";
+    return waitForLives && usable("bg/close") ? "bg/close" : "bg/play";
   }
   if (view == "TimeIsUpView") {
     if (usable("bg/video")) return "bg/video";
     return p && p->Coin() >= 100 ? "bg/revive" : "bg/close";
   }
-  if (view == "FailView") return "bg/replay";
+  if (view == "FailView") return waitForLives && usable("bg/home") ? "bg/home" : "bg/replay";
   if (view == "zantingView") return "bg/resume";
   if (view == "BoosterSupplyView") return "bg/close";
   if (view == "GetMoreLivesView") {
