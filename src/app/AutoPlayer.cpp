@@ -24,7 +24,6 @@
 #include "data/Rows.h"
 #include "frame/SceneNavigation.h"
 #include "home/HomeWindow.h"
-#include "home/PlayView.h"
 #include "home/state/Global.h"
 #include "match/Booster.h"
 #include "services/PluginManager.h"
@@ -521,6 +520,10 @@ Booster* BadgeAt(engine::GameObject* root, const char* path) {
 std::string AutoPlayer::DialogButton(const std::string& view, engine::GameObject* root) const {
   auto usable = [root](const char* p) { return Usable(root->FindChild(p)); };
   Profile* p = tables::ProfileRow();
+  // Out of lives with no video to be had, the wait for the refill is at home (the home screen
+  // applies it).
+  bool waitForLives = p && p->Energy() <= 0 && !Global::IsUnlimitLife() &&
+                      (livesAdTaps_ >= kLivesAdTaps || !PluginManager::Instance().IsRewardedAdsReady());
   if (view == "SettlementView") {
     if (PluginManager::Instance().IsRewardedAdsReady() && usable("bg/triClaim")) return "bg/triClaim";
     return usable("bg/claim") ? "bg/claim" : "";
@@ -537,13 +540,13 @@ std::string AutoPlayer::DialogButton(const std::string& view, engine::GameObject
       return "bg/slot1/booster1Btn";
     if (Booster* b = BadgeAt(root, "bg/slot2/booster2Btn"); b && b->count > 0 && !Global::usePioneerBooster2)
       return "bg/slot2/booster2Btn";
-    return "bg/play";
+    return waitForLives && usable("bg/close") ? "bg/close" : "bg/play";
   }
   if (view == "TimeIsUpView") {
     if (usable("bg/video")) return "bg/video";
     return p && p->Coin() >= 100 ? "bg/revive" : "bg/close";
   }
-  if (view == "FailView") return "bg/replay";
+  if (view == "FailView") return waitForLives && usable("bg/home") ? "bg/home" : "bg/replay";
   if (view == "zantingView") return "bg/resume";
   if (view == "BoosterSupplyView") return "bg/close";
   // The shop and its notices: the bot buys nothing and closes them.
@@ -552,8 +555,14 @@ std::string AutoPlayer::DialogButton(const std::string& view, engine::GameObject
   if (view == "BaoxiangClaimView") return usable("bg/Open") ? "bg/Open" : "bg/Claim";
   if (view == "GetMoreLivesView") {
     // Out of lives: a life for a video when one is ready, else back to wait for the refill.
-    if (p && p->Energy() <= 0 && PluginManager::Instance().IsRewardedAdsReady() && usable("bg/AdsBtn"))
+    // A few taps that bring no life (no video shown: the day's videos are used up) also
+    // send it back to wait.
+    if (p && p->Energy() > 0) livesAdTaps_ = 0;
+    if (p && p->Energy() <= 0 && PluginManager::Instance().IsRewardedAdsReady() && usable("bg/AdsBtn") &&
+        livesAdTaps_ < kLivesAdTaps) {
+      ++livesAdTaps_;
       return "bg/AdsBtn";
+    }
     return "bg/Close";
   }
   // Any other dialog with a close button is closed; without one it closes itself (collection
@@ -600,18 +609,11 @@ void AutoPlayer::WalkDialogs() {
   }
   ContextPtr top = ContextManager::Instance().PeekOrNull();
   if (!top) {
-    // Home with levels still to win (the level clear dialog sent the player home): play.
-    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    // At home with levels still to play (a win that sends the player home, a loss out of
+    // lives): the play button starts the next one.
     HomeWindow* home = HomeWindow::Instance();
-    if (levelsWon < levelsToPlay && scene && scene->buildIndex() == VERodo::kHomeScene && home &&
-        home->playView.Get()) {
-      if (--tapCooldown_ > 0) return;
-      engine::Button* start = home->playView->startBtn.Get();
-      if (start && TapButton(home->gameObject(), start->gameObject())) {
-        engine::log::Info("AUTOPLAY: tap the play page's start button");
-        return;
-      }
-      tapCooldown_ = 10;
+    if (home && levelsWon < levelsToPlay && !GameSceneManager::Instance()) {
+      if (--tapCooldown_ <= 0 && !TapButton(home->gameObject(), "Pages/Content/PlayPage/PlayBtn")) tapCooldown_ = 10;
       return;
     }
     tapCooldown_ = std::max(tapCooldown_, kTapPause / 2);

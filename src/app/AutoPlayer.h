@@ -80,5 +80,7 @@ class AutoPlayer : public engine::Component {
   engine::Handle<engine::Component> counted_;  // the level whose result was counted
   int tapCooldown_ = 0;
   bool tapDown_ = false;
+  static constexpr int kLivesAdTaps = 3;
+  mutable int livesAdTaps_ = 0;  // video taps on the lives dialog since a life last came
   glm::vec2 tapAt_{0};
 };

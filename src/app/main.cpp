@@ -7,6 +7,7 @@
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "app/GameEntry.h"
+#include "app/StateHash.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Pairfall: drag matching pairs onto the tray before the clock runs out."};
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   cli.add_option("--fixed-dt", o.fixedDt, "Fixed time step in seconds (e.g. 0.016667)");
   cli.add_option("--storage", o.storage, "Private storage folder (default $XDG_DATA_HOME/pairfall)");
   cli.add_option("--script", o.script, "JSON script of touches, taps, text and back keys by frame");
+  cli.add_option("--record", o.record, "Write the touches of this run by frame to FILE as a --script");
   cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame (window backend)");
   cli.add_option("--size", size, "Window or screen size WxH (default 540x960)");
   cli.add_option("--seed", seed, "Seed the engine's random generator");
@@ -56,6 +58,9 @@ int main(int argc, char** argv) {
   int code = StartGame(game);
   if (code == 0) code = engine::App::Run();
   code = std::max(code, FinishGame());
+  // Same build, seed, clock and script: same line.
+  std::printf("state hash: %s\n", StateHash().c_str());
+  std::fflush(stdout);
   engine::App::Shutdown();
   return code;
 }

@@ -215,6 +215,7 @@ void GameWindow::UseBooster1() {
   // Charged only once the merge has started.
   p->SetTipsCount(p->TipsCount() - 1);
   b->RefreshCount(p->TipsCount());
+  engine::log::Info("HUD: tip booster used; {} left", p->TipsCount());
 }
 
 void GameWindow::UseBooster2() {

@@ -116,6 +116,7 @@ void MergeController::PutOut(Item* item) {
     Tween::ShakeScale(first->transform(), 0.1f, 0.5f, 10, 90, true).OnComplete([fh] {
       if (Item* f = fh.Get()) f->transform().localScale = f->localSacle;
     });
+    engine::log::Info("MATCH: mismatch: pair {} does not go with pair {} on the tray", item->id, first->id);
     item->Flick();
     ++rejected;
     AudioManager::TryPlayTone("error");

@@ -68,6 +68,25 @@ TEST_F(StoreTest, DamagedSettingsFilesAreKeptAsNumberedCopiesAndDefaultsApply) {
   EXPECT_EQ(OnDisk(file), "{\n  \"sound\": 0\n}");
 }
 
+// Numbers the reader's type cannot hold read as the default; one past float range as well, and
+// a number too large for JSON's own reader (1e999) makes a damaged file, not a crash.
+TEST_F(StoreTest, OutOfRangeSettingsReadAsDefaults) {
+  fs::path file = storage / "ranges.json";
+  std::ofstream(file) << R"({"big": 77777777777777777777777777771, "wide": 9223372036854775807,
+    "huge": 18446744073709551615, "low": -1e300, "ok": 42, "half": 2.5, "far": 1e300})";
+  Settings::Open(file);
+  for (const char* key : {"big", "wide", "huge", "low"}) EXPECT_EQ(Settings::GetInt(key, 7), 7) << key;
+  EXPECT_EQ(Settings::GetInt("ok", 7), 42);
+  EXPECT_EQ(Settings::GetInt("half", 7), 2);
+  EXPECT_EQ(Settings::GetFloat("far", 0.5f), 0.5f);
+  EXPECT_FLOAT_EQ(Settings::GetFloat("half"), 2.5f);
+  std::ofstream(file, std::ios::trunc) << R"({"sound": 1e999})";
+  log::Capture cap;
+  Settings::Open(file);
+  EXPECT_EQ(Settings::GetInt("sound", 1), 1);
+  EXPECT_TRUE(cap.Contains("damaged settings file"));
+}
+
 // The game cannot read it (as root: a directory in its place): never written over.
 TEST_F(StoreTest, AnUnreadableSettingsFileIsLeftAloneAndTheRunUsesDefaults) {
   fs::path file = storage / "unreadable.json";

@@ -21,6 +21,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Routine.h"
@@ -149,6 +150,7 @@ bool App::Init(const AppOptions& opts) {
   }
   Screen::SetSize(a.backend->Width(), a.backend->Height());
   if (!opts.script.empty() && !ScriptedInput::LoadFile(opts.script)) return false;
+  if (!opts.record.empty()) InputRecorder::Start(opts.record);
   SceneManager::LoadBuildList();
   a.running = true;
   a.last = std::chrono::steady_clock::now();
@@ -249,6 +251,7 @@ void App::Shutdown() {
   for (auto& h : World::ActiveComponents())
     if (Component* c = h.Get()) c->OnApplicationQuit();
   Settings::Save();
+  InputRecorder::Finish(Time::frameCount());
   // Everything queued goes to the disk before the process ends; a file that cannot be written
   // was logged by the writer and is named again here, so no run ends as if it had saved.
   if (!Storage::Flush(std::chrono::milliseconds(700)))

@@ -17,6 +17,7 @@ struct AppOptions {
   double fixedDt = 0;          // 0: measured real time
   std::filesystem::path storage;  // empty: the default storage folder
   std::filesystem::path script;
+  std::filesystem::path record;      // --record: the touches taken in, written at exit as a script
   std::filesystem::path screenshot;  // PNG of the last frame (window backend)
   int width = 540, height = 960;
   std::optional<uint64_t> seed;

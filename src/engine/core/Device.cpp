@@ -19,20 +19,26 @@ namespace engine {
 
 namespace {
 std::optional<int64_t> g_clockStart;
+double g_jumped = 0;  // seconds the clock was moved by
 std::optional<int64_t> g_offset;
 std::optional<std::string> g_lang;
 bool g_offline = false;
 }  // namespace
 
 double Device::NowUtcSecondsPrecise() {
-  if (g_clockStart) return double(*g_clockStart) + Time::unscaledTime();
+  if (g_clockStart) return double(*g_clockStart) + Time::unscaledTime() + g_jumped;
   using namespace std::chrono;
-  return duration<double>(system_clock::now().time_since_epoch()).count();
+  return duration<double>(system_clock::now().time_since_epoch()).count() + g_jumped;
 }
 
 int64_t Device::NowUtcSeconds() { return static_cast<int64_t>(NowUtcSecondsPrecise()); }
 
-void Device::SetClockStart(std::optional<int64_t> epoch) { g_clockStart = epoch; }
+void Device::SetClockStart(std::optional<int64_t> epoch) {
+  g_clockStart = epoch;
+  g_jumped = 0;
+}
+
+void Device::JumpClock(double seconds) { g_jumped += seconds; }
 
 int64_t Device::UtcOffsetSeconds() {
   if (g_offset) return *g_offset;

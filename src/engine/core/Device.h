@@ -13,6 +13,9 @@ class Device {
   static int64_t NowUtcSeconds();
   static double NowUtcSecondsPrecise();
   static void SetClockStart(std::optional<int64_t> epoch);
+  // Moves the wall clock by seconds (either way) from now on, as a user changing the device's
+  // time would; SetClockStart forgets the jumps.
+  static void JumpClock(double seconds);
   // Seconds to add to UTC to get local time (e.g. +3600 in Paris in winter).
   static int64_t UtcOffsetSeconds();
   static void SetUtcOffsetOverride(std::optional<int64_t> seconds);  // tests

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/core/Time.h"
+#include "engine/input/InputRecorder.h"
+
 namespace engine {
 
 namespace {
@@ -80,8 +83,40 @@ void Input::FeedCancel(int f) { Inputs().pending.push_back({RawKind::Cancel, f, 
 void Input::FeedKey(Key k) { Inputs().keysPending.push_back(k); }
 void Input::FeedText(const std::string& t) { Inputs().textPending += t; }
 
+const char* KeyName(Key k) {
+  switch (k) {
+    case Key::Back: return "Back";
+    case Key::Return: return "Return";
+    case Key::Backspace: return "Backspace";
+    case Key::Left: return "Left";
+    case Key::Right: return "Right";
+    case Key::Delete: return "Delete";
+    case Key::Home: return "Home";
+    case Key::End: return "End";
+  }
+  return "";
+}
+
+std::optional<Key> KeyFromName(const std::string& name) {
+  for (Key k : {Key::Back, Key::Return, Key::Backspace, Key::Left, Key::Right, Key::Delete, Key::Home, Key::End})
+    if (name == KeyName(k)) return k;
+  return std::nullopt;
+}
+
+namespace {
+// What this frame takes in, as --record writes it.
+void RecordTakenIn(const InputState& s) {
+  static const char* kinds[] = {"down", "move", "up", "cancel"};
+  int frame = Time::frameCount();
+  for (const RawEvent& e : s.pending) InputRecorder::Touch(frame, kinds[int(e.kind)], e.finger, e.pos);
+  for (Key k : s.keysPending) InputRecorder::Key(frame, KeyName(k));
+  InputRecorder::Text(frame, s.textPending);
+}
+}  // namespace
+
 void Input::BeginFrame() {
   InputState& s = Inputs();
+  if (InputRecorder::Active()) RecordTakenIn(s);
   s.keys.swap(s.keysPending);
   s.keysPending.clear();
   s.text.swap(s.textPending);

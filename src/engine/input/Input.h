@@ -23,6 +23,9 @@ struct Touch {
 };
 
 enum class Key { Escape, Back = Escape, Return, Backspace, Left, Right, Delete, Home, End };
+// "Back", "Return", ... as scripts and recordings name them.
+const char* KeyName(Key k);
+std::optional<Key> KeyFromName(const std::string& name);
 
 class Input {
  public:

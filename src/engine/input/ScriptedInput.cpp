@@ -1,12 +1,16 @@
 #include "engine/input/ScriptedInput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 
+#include "engine/app/App.h"
+#include "engine/core/Device.h"
 #include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/Storage.h"
 
@@ -15,12 +19,14 @@ namespace engine {
 using nlohmann::json;
 
 namespace {
-enum class StepKind { Down, Move, Up, TapObject, Text, Back, Screenshot };
+enum class StepKind { Down, Move, Up, Cancel, TapObject, Text, Back, Key, Clock, End, Screenshot };
 struct Step {
   StepKind kind;
   int finger = 0;
   glm::vec2 pos{0};
   std::string text;
+  double seconds = 0;  // Clock
+  engine::Key key = engine::Key::Back;
 };
 std::multimap<int, Step> g_steps;
 bool g_skipHeld = false;
@@ -91,6 +97,7 @@ bool ScriptedInput::Load(const json& script) {
     else if (e.contains("move") && ReadPoint(e["move"], p)) Move(f, p, finger);
     else if (e.contains("up") && ReadPoint(e["up"], p)) Up(f, p, finger);
     else if (e.contains("text") && e["text"].is_string()) Text(f, e["text"].get<std::string>());
+    else if (e.contains("cancel")) g_steps.insert({f, {StepKind::Cancel, finger, {}, {}}});
     else if (e.contains("back")) Back(f);
     else if (e.contains("screenshot") && e["screenshot"].is_string()) {
       std::filesystem::path png = e["screenshot"].get<std::string>();
@@ -100,6 +107,12 @@ bool ScriptedInput::Load(const json& script) {
       }
       Screenshot(f, png);
     }
+    else if (e.contains("key") && e["key"].is_string() && KeyFromName(e["key"].get<std::string>()))
+      PressKey(f, *KeyFromName(e["key"].get<std::string>()));
+    else if (double s = 0; e.contains("clock") && JsonAs(e["clock"], s) && std::isfinite(s) &&
+                           std::abs(s) <= kMaxClockJump)
+      Clock(f, s);
+    else if (e.contains("end")) End(f);
     else {
       log::Warn("INPUT: script event not understood: {}", e.dump());
       continue;
@@ -140,6 +153,17 @@ void ScriptedInput::Screenshot(int f, const std::filesystem::path& png) {
   g_steps.insert({f, {StepKind::Screenshot, 0, {}, png.string()}});
 }
 std::optional<std::filesystem::path> ScriptedInput::TakeScreenshot() { return std::exchange(g_screenshot, std::nullopt); }
+void ScriptedInput::PressKey(int f, engine::Key k) {
+  Step s{StepKind::Key, 0, {}, {}};
+  s.key = k;
+  g_steps.insert({f, s});
+}
+void ScriptedInput::Clock(int f, double seconds) {
+  Step s{StepKind::Clock, 0, {}, {}};
+  s.seconds = seconds;
+  g_steps.insert({f, s});
+}
+void ScriptedInput::End(int f) { g_steps.insert({f, {StepKind::End, 0, {}, {}}}); }
 
 void ScriptedInput::Feed(int frame) {
   auto range = g_steps.equal_range(frame);
@@ -151,8 +175,19 @@ void ScriptedInput::Feed(int frame) {
       case StepKind::Move: Input::FeedMove(s.finger, s.pos); break;
       case StepKind::Up: Input::FeedUp(s.finger, s.pos); break;
       case StepKind::Text: Input::FeedText(s.text); break;
+      case StepKind::Cancel: Input::FeedCancel(s.finger); break;
       case StepKind::Back: Input::FeedKey(Key::Back); break;
       case StepKind::Screenshot: g_screenshot = s.text; break;
+      case StepKind::Key: Input::FeedKey(s.key); break;
+      case StepKind::Clock:
+        log::Info("INPUT: scripted clock jump of {} s", s.seconds);
+        Device::JumpClock(s.seconds);
+        InputRecorder::Clock(frame, s.seconds);
+        break;
+      case StepKind::End:
+        log::Info("INPUT: the script ends the run at frame {}", frame);
+        App::Quit(0);
+        break;
       case StepKind::TapObject: {
         GameObject* go = GameObject::Find(s.text);
         auto pos = go ? Input::LocateObject(go) : std::nullopt;

@@ -7,8 +7,10 @@
 //   {"frame": 50, "drag": {"from": [100,100], "to": [500,900], "frames": 20}},
 //   {"frame": 60, "tapObject": "UIRoot/Canvas/PlayButton"},
 //   {"frame": 70, "down": [x, y], "finger": 1}, {"frame": 71, "move": [x,y]}, {"frame": 72, "up": [x,y]},
-//   {"frame": 80, "text": "Nick"}, {"frame": 90, "back": true},
-//   {"frame": 100, "screenshot": "shot.png"}]}               PNG of that frame (window backend)
+//   {"frame": 80, "text": "Nick"}, {"frame": 90, "back": true}, {"frame": 91, "key": "Return"},
+//   {"frame": 95, "clock": -604800},                        moves the device clock by S seconds
+//   {"frame": 97, "screenshot": "shot.png"},                PNG of that frame (window backend)
+//   {"frame": 99, "end": true}]}                            ends the run after this frame (exit 0)
 // With "skipHeldFrames": true beside "events", frames count as --frames does: frames stepped
 // while a network answer holds the boot (the time service) do not move the script on, so a
 // slow lookup cannot make the taps land before their screen is there.
@@ -21,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
+
 namespace engine {
 
 class ScriptedInput {
@@ -29,6 +33,8 @@ class ScriptedInput {
   static constexpr int kMaxDragFrames = 3600;
   // Frame numbers beyond this are refused, so a step's frame plus a drag cannot overflow.
   static constexpr int kMaxFrame = 1'000'000'000;
+  // A clock step moves the clock at most this far (about a century) either way.
+  static constexpr double kMaxClockJump = 3.2e9;
 
   static bool LoadFile(const std::filesystem::path& file);
   static bool Load(const nlohmann::json& script);
@@ -45,6 +51,9 @@ class ScriptedInput {
   static void Text(int frame, const std::string& text);
   static void Back(int frame);
   static void Screenshot(int frame, const std::filesystem::path& png);
+  static void PressKey(int frame, engine::Key key);
+  static void Clock(int frame, double seconds);
+  static void End(int frame);
 
   // Called by the frame loop before Input::BeginFrame with the frame about to run.
   static void Feed(int frame);

@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/storage/Storage.h"
 
@@ -50,7 +54,7 @@ void Settings::Open(const std::filesystem::path& file) {
     try {
       auto strict = nlohmann::json::parse(text.bytes);
       (void)strict;
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a parse error, or a number out of range (1e999)
       why = e.what();
     }
     log::Error("SETTINGS: damaged settings file {}: {}; using defaults", file.string(), why);
@@ -72,18 +76,33 @@ void Settings::Close() {
   g_held = false;
 }
 
+// A stored number outside what the caller's type holds (a damaged or edited file) reads as the
+// default, never as a wrapped or undefined value.
 int Settings::GetInt(const std::string& key, int def) {
   auto it = g_values.find(key);
   if (it == g_values.end()) return def;
-  if (it->is_number_integer()) return it->get<int>();
-  if (it->is_number()) return static_cast<int>(it->get<double>());
+  if (it->is_number_unsigned()) {
+    auto v = it->get<uint64_t>();
+    return v <= uint64_t(std::numeric_limits<int>::max()) ? static_cast<int>(v) : def;
+  }
+  if (it->is_number_integer()) {
+    auto v = it->get<int64_t>();
+    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max() ? static_cast<int>(v) : def;
+  }
+  if (it->is_number()) {
+    double d = it->get<double>();
+    return d > double(std::numeric_limits<int>::min()) - 1 && d < double(std::numeric_limits<int>::max()) + 1
+               ? static_cast<int>(d)
+               : def;
+  }
   return def;
 }
 
 float Settings::GetFloat(const std::string& key, float def) {
   auto it = g_values.find(key);
   if (it == g_values.end() || !it->is_number()) return def;
-  return it->get<float>();
+  double d = it->get<double>();
+  return std::isfinite(d) && std::abs(d) <= double(std::numeric_limits<float>::max()) ? static_cast<float>(d) : def;
 }
 
 std::string Settings::GetString(const std::string& key, const std::string& def) {
@@ -125,5 +144,7 @@ bool Settings::Save() {
 
 bool Settings::IsDirty() { return g_dirty; }
 const std::filesystem::path& Settings::FilePath() { return g_file; }
+
+std::string Settings::Text() { return g_values.dump(); }
 
 }  // namespace engine

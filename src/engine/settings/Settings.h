@@ -26,6 +26,8 @@ class Settings {
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
 
+  // Every key and value as one JSON text, keys in order (the replay's state hash reads it).
+  static std::string Text();
   static bool Save();          // queues the file if anything changed; false when it is left alone
   static bool IsDirty();
   static const std::filesystem::path& FilePath();

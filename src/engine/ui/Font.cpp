@@ -96,21 +96,10 @@ class ResolveCache {
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec)) return;
     auto text = Storage::Read(path_);
-    nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    JsonReader r(j);
     std::string stamp;
-    r.Read("stamp", stamp);
-    const nlohmann::json* names = r.Object("names");
-    std::string why = r.Problem();
-    if (why.empty() && names)
-      for (auto& [name, entry] : names->items()) {
-        std::string file;
-        int index = 0;
-        if (!ReadEntry(entry, file, index)) {
-          why = "the entry of \"" + name + "\" is not [file, index >= 0]";
-          break;
-        }
-      }
+    const nlohmann::json* names = nullptr;
+    nlohmann::json j;
+    std::string why = Parse(text ? *text : std::string(), j, stamp, names);
     if (!why.empty()) {
       // Dropped whole: the answers asked for now are written back as a clean file.
       log::Warn("FONT: {} is damaged ({}); asking fontconfig again", path_.string(), why);
@@ -118,6 +107,21 @@ class ResolveCache {
       return;
     }
     if (stamp == stamp_ && names) names_ = *names;
+  }
+  static std::string Parse(std::string_view text, nlohmann::json& j, std::string& stamp,
+                           const nlohmann::json*& names) {
+    j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    JsonReader r(j);
+    r.Read("stamp", stamp);
+    names = r.Object("names");
+    std::string why = r.Problem();
+    if (why.empty() && names)
+      for (auto& [name, entry] : names->items()) {
+        std::string file;
+        int index = 0;
+        if (!ReadEntry(entry, file, index)) return "the entry of \"" + name + "\" is not [file, index >= 0]";
+      }
+    return why;
   }
   // True with the cached answer (file empty: not installed), false when fontconfig must ask.
   bool Find(const std::string& name, std::string& file, int& index) const {
@@ -161,6 +165,17 @@ class ResolveCache {
   bool changed_ = false;
 };
 
+}  // namespace
+
+std::string ReadFontCacheText(std::string_view text, std::string& stamp, std::string& namesJson) {
+  nlohmann::json j;
+  const nlohmann::json* names = nullptr;
+  std::string why = ResolveCache::Parse(text, j, stamp, names);
+  namesJson = why.empty() && names ? names->dump() : std::string();
+  return why;
+}
+
+namespace {
 // The cache of the current storage folder, read afresh when the folder changes.
 ResolveCache& FontCache() {
   static std::unique_ptr<ResolveCache> cache;

@@ -26,6 +26,10 @@ struct FontMetrics {
   float ascender = 0, descender = 0, lineHeight = 0;  // pixels; descender is negative
 };
 
+// The text of cache/fonts.json: its stamp, and its names (name -> [file, face index]) when
+// every entry is well formed. Empty when it is sound, else what is wrong with it.
+std::string ReadFontCacheText(std::string_view text, std::string& stamp, std::string& namesJson);
+
 class FontLibrary {
  public:
   // Names tried first (the game's list); takes effect at the next Init.
