@@ -32,7 +32,9 @@ rows = []
 for i in range(20):
     coin = [500, 300, 200][i] if i < 3 else 0
     tips = [3, 3, 2, 2, 2, 1, 1][i - 3] if 3 <= i < 10 else 0
-    inc = max(2, 26 - i - rnd.randint(0, 2))
+    rnd.randint(0, 2)  # an earlier tuning drew here; kept so the tables after it stay the same
+    # Rivals' stars an hour: a few wins a day end mid-table, a keen player reaches the top three.
+    inc = round(220 * 0.88 ** i)
     rows.append([i, "0", tips, coin, 0, inc, "0"])
 write(1, "StarTournament", rows)
 
@@ -132,7 +134,9 @@ write(16, "NotificationData", [
 ])
 
 tt_rewards = [1000, 600, 400, 300, 200, 150, 100, 80, 60, 50]
-write(17, "TeamTournament", [[i, "0", tt_rewards[i], 0, max(20, 320 - i * 32), "0"] for i in range(10)])
+# Rival teams' stars an hour: a 20-member team is 8th before any win, 3rd at 8 wins a day.
+tt_stars = [520, 460, 400, 360, 320, 290, 250, 200, 150, 100]
+write(17, "TeamTournament", [[i, "0", tt_rewards[i], 0, tt_stars[i], "0"] for i in range(10)])
 write(18, "PlayerTopCountry", [[i, "0", 1500 - i * 60, 0, "0", "0"] for i in range(10)])
 
 # 19 OfferContents: id, name, description, price, productId, bundleType, unlimitedTime, tips,
@@ -179,6 +183,9 @@ rows = []
 for j in range(50):
     base = max(5, 200 - j * 3)
     levels = [max(1, int(base * (0.6 + 0.8 * rnd.random()))) for _ in range(RANK_TEAMS)]
+    if j == 0:
+        # The world's top players (ids 0..13) near the top list's levels, falling by id.
+        levels[:14] = [3000 - 95 * i for i in range(14)]
     rows.append([j, arr(["0"] * RANK_TEAMS), base, 0, arr(levels), 0])
 write(23, "RankTeamMember", rows)
 
@@ -187,6 +194,6 @@ write(25, "TeamRank", [[i, "0", off] for i, off in enumerate([90, 60, 30, -25, -
 
 write(26, "GlobalConfigData", [["0", "https://api.pairfall.example/auth", "https://api.pairfall.example/data",
                                 "https://tables.pairfall.example/v1/", 100, 10, 60, 10, 1, 10, 60, 10, 19, 6.0,
-                                72, 108, 144, 18, 0.98, 0, 20, 5, 1500, 1500, 300, 5, 3000, 500, 5, 0, 1000,
+                                72, 108, 144, 18, 0.98, 0, 20, 5, 1500, 1500, 300, 5, 30000, 500, 5, 0, 3000,
                                 0.25, 1.2, 0, 0, 10, 200]])
 print("tables written to", out_dir)
