@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "frame/ZQEventManager.h"
 #include "home/state/Global.h"
+#include "hud/BoosterSlots.h"
 #include "match/Booster.h"
 #include "match/GameController.h"
 #include "match/GameSceneManager.h"
@@ -112,27 +113,13 @@ void GameWindow::Init() {
   RefreshBtnState();
   Profile* p = tables::ProfileRow();
   int stage = p ? p->StageCount() : 0;
-  struct Slot {
-    int row;
-    engine::ObjectRef* lock;
-    engine::ComponentRef<engine::Text>* txt;
-    engine::ComponentRef<engine::Button>* btn;
-    void (GameWindow::*fn)();
+  auto use = [self](void (GameWindow::*fn)()) {
+    return [self, fn] {
+      if (GameWindow* w = self.Get()) (w->*fn)();
+    };
   };
-  for (Slot s : {Slot{0, &boosterLock1, &lock1Txt, &boosterBtn1, &GameWindow::UseBooster1},
-                 Slot{1, &boosterLock2, &lock2Txt, &boosterBtn2, &GameWindow::UseBooster2}}) {
-    DaojuData* row = tables::BoosterRow(s.row);
-    int unlock = row ? row->unlockLevel : 0;
-    if (stage < unlock) {
-      SetActive(*s.lock, true);
-      if (auto* t = s.txt->Get()) t->SetText(VERodo::LTLocalization::GetText("level_n", std::to_string(unlock + 1)));
-      ButtonShown(s.btn->Get(), false);
-    } else {
-      SetActive(*s.lock, false);
-      ButtonShown(s.btn->Get(), true);
-      bind(s.btn->Get(), s.fn);
-    }
-  }
+  hud::ShowBoosterSlots(stage, {{0, &boosterLock1, &lock1Txt, &boosterBtn1, use(&GameWindow::UseBooster1)},
+                               {1, &boosterLock2, &lock2Txt, &boosterBtn2, use(&GameWindow::UseBooster2)}});
   glm::vec3 m = PosOf(mergePoint), st = PosOf(starIcon), tm = PosOf(timerIcon);
   glm::vec3 d = st - m;
   comboStarPath = {m, glm::vec3(m.x + d.x * 2.0f / 3.0f, m.y - d.y / 25.0f, m.z), st};

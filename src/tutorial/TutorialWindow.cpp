@@ -17,6 +17,7 @@
 #include "match/Booster.h"
 #include "match/FieldPhysics.h"
 #include "services/AudioManager.h"
+#include "hud/BoosterSlots.h"
 #include "services/LTLocalization.h"
 #include "tutorial/TutorialController.h"
 #include "ui/ContextManager.h"
@@ -29,9 +30,6 @@ using engine::Tween;
 PAIRFALL_COMPONENT(TutorialWindow)
 
 namespace {
-void SetActive(const engine::ObjectRef& r, bool on) {
-  if (engine::GameObject* g = r.Get()) g->SetActive(on);
-}
 void ButtonShown(engine::Button* b, bool on) {
   if (b) b->gameObject()->SetActive(on);
 }
@@ -109,27 +107,13 @@ void TutorialWindow::Init() {
   bind(pauseBtn.Get(), &TutorialWindow::Pause);
   Profile* p = tables::ProfileRow();
   int stage = p ? p->StageCount() : 0;
-  struct Slot {
-    int row;
-    engine::ObjectRef* lock;
-    engine::ComponentRef<engine::Text>* txt;
-    engine::ComponentRef<engine::Button>* btn;
-    void (TutorialWindow::*fn)();
+  auto use = [self](void (TutorialWindow::*fn)()) {
+    return [self, fn] {
+      if (TutorialWindow* w = self.Get()) (w->*fn)();
+    };
   };
-  for (Slot s : {Slot{0, &boosterLock1, &lock1Txt, &boosterBtn1, &TutorialWindow::UseBooster1},
-                 Slot{1, &boosterLock2, &lock2Txt, &boosterBtn2, &TutorialWindow::UseBooster2}}) {
-    DaojuData* row = tables::BoosterRow(s.row);
-    int unlock = row ? row->unlockLevel : 0;
-    if (stage < unlock) {
-      SetActive(*s.lock, true);
-      if (auto* t = s.txt->Get()) t->SetText(VERodo::LTLocalization::GetText("level_n", std::to_string(unlock + 1)));
-      ButtonShown(s.btn->Get(), false);
-    } else {
-      SetActive(*s.lock, false);
-      ButtonShown(s.btn->Get(), true);
-      bind(s.btn->Get(), s.fn);
-    }
-  }
+  hud::ShowBoosterSlots(stage, {{0, &boosterLock1, &lock1Txt, &boosterBtn1, use(&TutorialWindow::UseBooster1)},
+                               {1, &boosterLock2, &lock2Txt, &boosterBtn2, use(&TutorialWindow::UseBooster2)}});
   glm::vec3 m = PosOf(mergePoint), st = PosOf(starIcon);
   glm::vec3 d = st - m;
   comboStarPath = {m, glm::vec3(m.x + d.x * 2.0f / 3.0f, m.y - d.y / 25.0f, m.z), st};
